@@ -1,0 +1,57 @@
+# Settings shared by every target: the language level, the warnings, the
+# sanitizers and the byte encoding of the text literals.
+include_guard(GLOBAL)
+include(CheckCXXCompilerFlag)
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+option(ENEMY_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+option(ENEMY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_library(enemy_warnings INTERFACE)
+if(MSVC)
+  target_compile_options(enemy_warnings INTERFACE /W4 /permissive-
+                         $<$<BOOL:${ENEMY_WARNINGS_AS_ERRORS}>:/WX>)
+else()
+  target_compile_options(enemy_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2
+    $<$<CXX_COMPILER_ID:GNU>:-Wsuggest-override>
+    $<$<CXX_COMPILER_ID:Clang>:-Winconsistent-missing-override>
+    $<$<BOOL:${ENEMY_WARNINGS_AS_ERRORS}>:-Werror>)
+endif()
+
+add_library(enemy_sanitizers INTERFACE)
+if(ENEMY_SANITIZE)
+  target_compile_options(enemy_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(enemy_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The dialogue's literals are written in UTF-8 and stored in the programs as
+# code page 932 bytes, the encoding the series speaks; the compiler converts
+# them. ENEMY_TEXT_CHARSET tells the console which encoding the literals hold,
+# so a compiler that cannot convert them still gives correct output.
+add_library(enemy_text_charset INTERFACE)
+if(MSVC)
+  target_compile_options(enemy_text_charset INTERFACE /source-charset:utf-8 /execution-charset:.932)
+  target_compile_definitions(enemy_text_charset INTERFACE ENEMY_TEXT_CHARSET="CP932")
+else()
+  check_cxx_compiler_flag(-fexec-charset=CP932 ENEMY_HAS_EXEC_CHARSET_CP932)
+  if(ENEMY_HAS_EXEC_CHARSET_CP932)
+    target_compile_options(enemy_text_charset INTERFACE -finput-charset=UTF-8 -fexec-charset=CP932)
+    target_compile_definitions(enemy_text_charset INTERFACE ENEMY_TEXT_CHARSET="CP932")
+  else()
+    target_compile_definitions(enemy_text_charset INTERFACE ENEMY_TEXT_CHARSET="UTF-8")
+  endif()
+endif()
+
+# Registers one program of the series: its sources, the shared library and
+# the common options, installed into bin/.
+function(add_enemy_program name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE enemy_shared enemy_warnings enemy_sanitizers)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()

@@ -1,0 +1,27 @@
+// enemy_one: the user enters one enemy's hit points, attack power and
+// agility, and sees them shown back.
+#include "console.h"
+#include "enemy_stats.h"
+
+namespace {
+
+// Has the user enter the values of one enemy.
+void InputEnemy(CEnemyStats& stats) {
+  PrintCreateBanner(Generic);
+  InputStats(Generic, stats);
+  Printf("\n");
+}
+
+}  // namespace
+
+int main() {
+  CEnemyStats stats;
+  InputEnemy(stats);
+
+  Printf("+++ 敵のパラメータ +++\n");
+  PrintStatLines(Generic, stats);
+  Printf("\n");
+
+  WaitForKey();
+  return 0;
+}

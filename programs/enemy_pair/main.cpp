@@ -1,0 +1,42 @@
+// enemy_pair: the user enters one humanoid enemy and then one bird enemy,
+// and sees both shown back under their kind labels.
+#include "console.h"
+#include "enemy_stats.h"
+
+namespace {
+
+// Has the user enter the values of the humanoid enemy.
+void InputHuman(CEnemyStats& human) {
+  PrintCreateBanner(Human);
+  InputStats(Human, human);
+  Printf("\n");
+}
+
+// Has the user enter the values of the bird enemy.
+void InputBird(CEnemyStats& bird) {
+  PrintCreateBanner(Bird);
+  InputStats(Bird, bird);
+  Printf("\n");
+}
+
+// Shows one enemy under its kind label.
+void ShowEnemy(EnemyKind kind, const CEnemyStats& stats) {
+  PrintKindLabel(kind);
+  PrintStatLines(kind, stats);
+  Printf("\n");
+}
+
+}  // namespace
+
+int main() {
+  CEnemyStats human;
+  CEnemyStats bird;
+  InputHuman(human);
+  InputBird(bird);
+
+  ShowEnemy(Human, human);
+  ShowEnemy(Bird, bird);
+
+  WaitForKey();
+  return 0;
+}

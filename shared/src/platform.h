@@ -1,0 +1,23 @@
+// Everything that differs between operating systems. Nothing outside the
+// console code sees these.
+#pragma once
+
+#include "byte_stream.h"
+
+namespace platform {
+
+// The process's standard input, read as raw bytes.
+ByteSource& StandardInput();
+
+// The process's standard output. A terminal gets the dialogue in the
+// encoding its locale reads; a file or a pipe gets code page 932 bytes.
+ByteSink& StandardOutput();
+
+// Runs `command` through the command interpreter, ignoring its result.
+void RunCommand(const char* command);
+
+// Reports on standard error that standard output failed with `error` and
+// ends the program with a failure status.
+[[noreturn]] void ExitOnWriteError(int error);
+
+}  // namespace platform

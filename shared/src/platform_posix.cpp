@@ -1,0 +1,161 @@
+// Standard input and output on POSIX systems. Terminals get the dialogue in
+// their locale's encoding and are cleared with escape sequences; no shell is
+// ever started.
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include "platform.h"
+
+#ifndef ENEMY_TEXT_CHARSET
+#define ENEMY_TEXT_CHARSET "CP932"
+#endif
+
+namespace {
+
+constexpr const char* kDialogueCharset = "CP932";
+
+class StdinSource : public ByteSource {
+public:
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    for (;;) {
+      const ssize_t got = read(STDIN_FILENO, buffer, capacity);
+      if (got >= 0) {
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) {
+        return 0;  // an unreadable input ends like an exhausted one
+      }
+    }
+  }
+};
+
+int WriteAll(const char* data, std::size_t size) {
+  while (size != 0) {
+    const ssize_t written = write(STDOUT_FILENO, data, size);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+// Whether a locale's codeset names Shift_JIS in one of its spellings.
+bool IsShiftJis(const char* codeset) {
+  std::string name;
+  for (const char* c = codeset; *c != '\0'; ++c) {
+    if (*c != '-' && *c != '_') {
+      name += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    }
+  }
+  return name.find("SJIS") != std::string::npos || name.find("SHIFTJIS") != std::string::npos ||
+         name == "CP932" || name == "MS932" || name == "WINDOWS31J";
+}
+
+class StdoutSink : public ByteSink {
+public:
+  StdoutSink() {
+    terminal_ = isatty(STDOUT_FILENO) == 1;
+    const char* wanted = kDialogueCharset;
+    if (terminal_) {
+      std::setlocale(LC_CTYPE, "");
+      wanted = IsShiftJis(nl_langinfo(CODESET)) ? kDialogueCharset : "UTF-8";
+    }
+    if (std::strcmp(wanted, ENEMY_TEXT_CHARSET) != 0) {
+      // Without a converter the dialogue still goes out, in the bytes it has.
+      converter_ = iconv_open(wanted, ENEMY_TEXT_CHARSET);
+      converting_ = converter_ != reinterpret_cast<iconv_t>(-1);
+    }
+  }
+
+  ~StdoutSink() override {
+    if (converting_) {
+      iconv_close(converter_);
+    }
+  }
+
+  StdoutSink(const StdoutSink&) = delete;
+  StdoutSink& operator=(const StdoutSink&) = delete;
+
+  int Write(const char* data, std::size_t size) override {
+    return converting_ ? WriteConverted(data, size) : WriteAll(data, size);
+  }
+
+  const char* ClearSequence() const override { return terminal_ ? "\x1b[H\x1b[2J\x1b[3J" : "\f"; }
+
+private:
+  int WriteConverted(const char* data, std::size_t size) {
+    // A character split between two writes waits in `pending_` for its rest.
+    pending_.append(data, size);
+    char* in = pending_.data();
+    std::size_t inLeft = pending_.size();
+    char out[4096];
+    while (inLeft != 0) {
+      char* outPosition = out;
+      std::size_t outLeft = sizeof out;
+      const std::size_t result = iconv(converter_, &in, &inLeft, &outPosition, &outLeft);
+      const int reason = result == static_cast<std::size_t>(-1) ? errno : 0;
+      if (reason == EILSEQ && outLeft != 0) {
+        *outPosition++ = *in++;  // not convertible: passed on as it is
+        --inLeft;
+      }
+      if (const int error = WriteAll(out, static_cast<std::size_t>(outPosition - out))) {
+        return error;
+      }
+      if (reason == EINVAL) {
+        break;
+      }
+    }
+    pending_.erase(0, pending_.size() - inLeft);
+    return 0;
+  }
+
+  iconv_t converter_{};
+  bool converting_ = false;
+  bool terminal_ = false;
+  std::string pending_;
+};
+
+}  // namespace
+
+namespace platform {
+
+ByteSource& StandardInput() {
+  static StdinSource source;
+  return source;
+}
+
+ByteSink& StandardOutput() {
+  static StdoutSink sink;
+  return sink;
+}
+
+// Never needed here: a terminal is cleared with escape sequences, and
+// starting a shell for it would run whatever "clear" the PATH finds.
+void RunCommand(const char* /*command*/) {}
+
+void ExitOnWriteError(int error) {
+#if defined(__GLIBC__)
+  const char* name = program_invocation_short_name;
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+  const char* name = getprogname();
+#else
+  const char* name = "enemy";
+#endif
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name, std::strerror(error));
+  std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace platform
