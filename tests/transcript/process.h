@@ -1,0 +1,41 @@
+// Runs a program as a child process with given standard-input bytes and
+// collects what it writes.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+enum class StdinKind {
+  Pipe,  // written through a pipe while the program runs, as a script would
+  File,  // a regular file, as with "< file"
+};
+
+struct ProcessOptions {
+  StdinKind stdinKind = StdinKind::Pipe;
+  // Standard output goes to this file (such as /dev/full) instead of a pipe.
+  std::string stdoutPath;
+  // Closes the reading end of standard output after this many bytes, as
+  // "| head -c N" does; 0 reads everything.
+  std::size_t stdoutLimit = 0;
+  // Extra "NAME=value" entries for the child's environment.
+  std::vector<std::string> environment;
+  std::chrono::milliseconds timeout{60'000};
+};
+
+struct ProcessResult {
+  std::string out;
+  std::string err;
+  int exitStatus = -1;    // the exit status, or -1 when a signal ended it
+  int signal = 0;         // the signal that ended it, or 0
+  bool timedOut = false;  // killed after the timeout
+  long maxRssKib = 0;     // peak resident set size of the child
+};
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
+                         const ProcessOptions& options = {});
+
+// The command line that starts `program`: the path the build gave it, or
+// ENEMY_PROGRAM_DIR/<program>ENEMY_PROGRAM_SUFFIX behind ENEMY_PROGRAM_LAUNCHER
+// when those are set, as for the Windows build under an emulator.
+std::vector<std::string> ProgramCommand(const std::string& program, const std::string& builtPath);

@@ -1,0 +1,7 @@
+// Built into each program's transcript test with that program's name and path.
+#include "process.h"
+#include "transcript.h"
+
+std::vector<std::string> ProgramUnderTest() {
+  return ProgramCommand(ENEMY_PROGRAM_NAME, ENEMY_PROGRAM_PATH);
+}

@@ -1,0 +1,37 @@
+// End-to-end transcripts: each row gives the bytes a user types and the
+// dialogue the real program must write in answer, compared whole.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+struct Transcript {
+  const char* name;      // the test's name, in CamelCase
+  std::string input;     // the bytes on standard input
+  std::string expected;  // the whole dialogue, in UTF-8; "\f" marks a cleared screen
+};
+
+// Runs the program of the test executable on every row, with standard input
+// both as a pipe and as a file, and expects the expected dialogue as code page
+// 932 bytes, exit status 0 and nothing on standard error.
+class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
+
+// Names each test after its row.
+std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row);
+
+// Registers a table of rows for the program under test.
+#define INSTANTIATE_TRANSCRIPTS(program, rows)                                                     \
+  INSTANTIATE_TEST_SUITE_P(program, TranscriptTest, ::testing::ValuesIn(rows), TranscriptName)
+
+// The command that starts the program under test.
+std::vector<std::string> ProgramUnderTest();
+
+// Converts between the dialogue's code page 932 bytes and UTF-8.
+std::string ToCodePage932(const std::string& utf8);
+std::string FromCodePage932(const std::string& bytes);
+
+// Whether the programs run as Windows builds, whose line ends are "\r\n" and
+// whose screen clears do not show in a transcript.
+bool WindowsTranscripts();
