@@ -1,0 +1,71 @@
+#include "terminal.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string RunInTerminal(const std::vector<std::string>& argv, const std::string& input,
+                          const std::vector<std::string>& environment) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    throw std::runtime_error(std::string("no pseudo-terminal: ") + std::strerror(errno));
+  }
+  const std::string slavePath = ptsname(master);
+
+  std::vector<std::string> args = argv;
+  std::vector<char*> argp;
+  for (std::string& arg : args) {
+    argp.push_back(arg.data());
+  }
+  argp.push_back(nullptr);
+  std::vector<std::string> env = environment;
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int slave = open(slavePath.c_str(), O_RDWR);  // becomes the controlling terminal
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
+    for (std::string& entry : env) {
+      putenv(entry.data());
+    }
+    execv(argp[0], argp.data());
+    _exit(127);
+  }
+
+  // The terminal queues the typed lines until the program reads them.
+  if (write(master, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("could not type into the terminal");
+  }
+  std::string shown;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    pollfd fd{master, POLLIN, 0};
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(&fd, 1, 1000) <= 0) {
+      continue;
+    }
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) {
+      break;  // EIO once the program has ended and the terminal is closed
+    }
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  return shown;
+}
