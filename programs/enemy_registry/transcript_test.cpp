@@ -78,6 +78,7 @@ std::string Human(const std::string& slot, const std::string& hp, const std::str
          "\n"
          "\n";
 }
+
 std::string Bird(const std::string& slot, const std::string& hp, const std::string& attack,
                  const std::string& flySpeed) {
   return "< " + slot +
