@@ -53,6 +53,8 @@ const NumberCase kNumberCases[] = {
     {"LongZeroRunThenDigits", std::string(100000, '0') + "42", 42, 100002, true},
 };
 
+void PrintTo(const NumberCase& row, std::ostream* os) { *os << row.name; }
+
 class ReadNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(ReadNumberTest, ReadsAsPercentD) {
@@ -116,6 +118,8 @@ const WaitCase kWaitCases[] = {
     {"WaitAfterEndOfInputReturns", "4", "nnw", "4-", 1},
     {"LineWithoutEndIsDiscardedToTheEnd", "5 abc", "nw", "5", 5},
 };
+
+void PrintTo(const WaitCase& row, std::ostream* os) { *os << row.name; }
 
 class WaitForKeyTest : public ::testing::TestWithParam<WaitCase> {};
 

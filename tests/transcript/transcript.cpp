@@ -83,6 +83,8 @@ std::string ToCodePage932(const std::string& utf8) { return Convert("CP932", "UT
 
 std::string FromCodePage932(const std::string& bytes) { return Convert("UTF-8", "CP932", bytes); }
 
+void PrintTo(const Transcript& row, std::ostream* os) { *os << row.name; }
+
 std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row) {
   return row.param.name;
 }

@@ -13,6 +13,9 @@ struct Transcript {
   std::string expected;  // the whole dialogue, in UTF-8; "\f" marks a cleared screen
 };
 
+// Shows a row by its name in test listings, not as raw bytes.
+void PrintTo(const Transcript& row, std::ostream* os);
+
 // Runs the program of the test executable on every row, with standard input
 // both as a pipe and as a file, and expects the expected dialogue as code page
 // 932 bytes, exit status 0 and nothing on standard error.
