@@ -2,6 +2,7 @@
 # sanitizers and the byte encoding of the text literals.
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
 
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -30,6 +31,19 @@ if(ENEMY_SANITIZE)
   target_link_options(enemy_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The programs carry their own copy of the C++ run-time support. Loading the
+# shared libstdc++ costs a short dialogue more than the dialogue itself: over
+# a thousand symbol relocations before main, where a static copy leaves the
+# C library's own few dozen. Sanitizer builds keep the shared one, which
+# their run time expects to intercept.
+add_library(enemy_link_options INTERFACE)
+if(NOT WIN32 AND NOT ENEMY_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  check_linker_flag(CXX "-static-libstdc++;-static-libgcc" ENEMY_HAS_STATIC_RUNTIME)
+  if(ENEMY_HAS_STATIC_RUNTIME)
+    target_link_options(enemy_link_options INTERFACE -static-libstdc++ -static-libgcc)
+  endif()
+endif()
+
 # The dialogue's literals are written in UTF-8 and stored in the programs as
 # code page 932 bytes, the encoding the series speaks; the compiler converts
 # them. ENEMY_TEXT_CHARSET tells the console which encoding the literals hold,
@@ -52,6 +66,7 @@ endif()
 # the common options, installed into bin/.
 function(add_enemy_program name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE enemy_shared enemy_warnings enemy_sanitizers)
+  target_link_libraries(${name} PRIVATE enemy_shared enemy_warnings enemy_sanitizers
+                                        enemy_link_options)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
