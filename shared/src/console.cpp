@@ -71,7 +71,10 @@ void WaitForKey() { ActiveConsole().Input().WaitForKey(); }
 void ClearScreen(const char* command) { ActiveConsole().ClearScreen(command); }
 
 void ShowRetryNotice(const char* complaint, const char* clearCommand) {
-  Printf("%s", complaint);
+  // The complaint is text, not a format: it is copied, not formatted.
+  Console& console = ActiveConsole();
+  console.Output().Append(complaint);
+  console.CheckOutput();
   Printf("*** 何かキーを入力してください ***\n");
   WaitForKey();
   ClearScreen(clearCommand);

@@ -5,6 +5,12 @@
 #include <string>
 
 void OutputBuffer::PrintV(const char* format, std::va_list args) {
+  // Most of the dialogue is fixed text. Copying it as it is costs a fraction
+  // of a pass through vsnprintf, which sets up a stream for every call.
+  if (std::strchr(format, '%') == nullptr) {
+    Append(format);
+    return;
+  }
   std::va_list retry;
   va_copy(retry, args);
   const std::size_t room = sizeof buffer_ - size_;
