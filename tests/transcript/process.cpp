@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -121,7 +122,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   }
 
   ProcessResult result;
-  std::size_t written = 0;
+  std::size_t& written = result.inputWritten;
+  if (in.write < 0) {
+    written = input.size();
+  }
   if (in.write >= 0 && input.empty()) {
     CloseFd(in.write);
   }
@@ -187,15 +191,19 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 }
 
 std::vector<std::string> ProgramCommand(const std::string& program, const std::string& builtPath) {
+  std::vector<std::string> command;
+  if (const char* launcher = std::getenv("ENEMY_PROGRAM_LAUNCHER")) {
+    std::istringstream words(launcher);
+    for (std::string word; words >> word;) {
+      command.push_back(word);
+    }
+  }
   const char* dir = std::getenv("ENEMY_PROGRAM_DIR");
   if (dir == nullptr || *dir == '\0') {
-    return {builtPath};
+    command.push_back(builtPath);
+    return command;
   }
   const char* suffix = std::getenv("ENEMY_PROGRAM_SUFFIX");
-  std::vector<std::string> command;
-  if (const char* launcher = std::getenv("ENEMY_PROGRAM_LAUNCHER"); launcher && *launcher) {
-    command.emplace_back(launcher);
-  }
   command.push_back(std::string(dir) + "/" + program + (suffix ? suffix : ""));
   return command;
 }

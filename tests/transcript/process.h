@@ -29,13 +29,21 @@ struct ProcessResult {
   int exitStatus = -1;    // the exit status, or -1 when a signal ended it
   int signal = 0;         // the signal that ended it, or 0
   bool timedOut = false;  // killed after the timeout
-  long maxRssKib = 0;     // peak resident set size of the child
+  // Peak resident set size of the child. It counts the pages the child
+  // shared with this process between fork and exec, so it is at least this
+  // process's own resident set: tests/hostile/peak_memory.cpp measures a
+  // program alone.
+  long maxRssKib = 0;
+  // How much of the input went into the pipe before the program stopped
+  // reading or ended; the whole input for a file.
+  std::size_t inputWritten = 0;
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
                          const ProcessOptions& options = {});
 
 // The command line that starts `program`: the path the build gave it, or
-// ENEMY_PROGRAM_DIR/<program>ENEMY_PROGRAM_SUFFIX behind ENEMY_PROGRAM_LAUNCHER
-// when those are set, as for the Windows build under an emulator.
+// ENEMY_PROGRAM_DIR/<program>ENEMY_PROGRAM_SUFFIX when that is set, as for the
+// Windows build. ENEMY_PROGRAM_LAUNCHER, when set, goes in front, split at
+// spaces: an emulator, or a checker such as "valgrind -q".
 std::vector<std::string> ProgramCommand(const std::string& program, const std::string& builtPath);
