@@ -29,7 +29,7 @@ private:
   void WriteThrough(const char* data, std::size_t size);
 
   ByteSink& sink_;
-  char buffer_[8 * 1024];
+  char buffer_[64 * 1024];
   std::size_t size_ = 0;
   int error_ = 0;
 };
