@@ -1,0 +1,76 @@
+#include "console.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fake_console.h"
+
+// The formats come from the tables below, checked against snprintf itself.
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
+
+namespace {
+
+template <typename Argument> std::string Snprintf(const char* format, Argument argument) {
+  char text[256];
+  const int length = std::snprintf(text, sizeof text, format, argument);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+// The console formats the common conversions itself and leaves the rest to
+// vsnprintf; either way the bytes must be what printf would have written.
+TEST(OutputBufferTest, FormatsNumbersAsPrintfDoes) {
+  const struct {
+    const char* format;
+    int number;
+  } cases[] = {
+      {"%d", 0},          {"%d", 7},       {"%d", -7},       {"%d", INT_MAX},
+      {"%d", INT_MIN},    {"%2d", 5},      {"%2d", -5},      {"%2d", 123},
+      {"%12d|", INT_MIN}, {"plain\n", 1},  {"%d.人型\n", 1}, {"# %2d体目の敵 #\n", 3},
+      {"%05d", 42},       {"%-3d|", 5},    {"%+d", 5},       {"% d", 5},
+      {"%x", 255},        {"100%% %d", 1}, {"%.3d", 7},
+  };
+  for (const auto& row : cases) {
+    FakeConsole console("");
+    Printf(row.format, row.number);
+    EXPECT_EQ(console.Output(), Snprintf(row.format, row.number)) << row.format;
+  }
+}
+
+TEST(OutputBufferTest, FormatsTextAsPrintfDoes) {
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"%s", "abc"},   {"%s", ""},      {"[%5s]", "ab"},      {"[%2s]", "abcd"},
+      {"%-5s|", "ab"}, {"%.2s", "abc"}, {"%s\n", "違うわー"},
+  };
+  for (const auto& row : cases) {
+    FakeConsole console("");
+    Printf(row.format, row.text);
+    EXPECT_EQ(console.Output(), Snprintf(row.format, row.text)) << row.format;
+  }
+}
+
+// Lines of varying length end the buffer at every offset in turn; a line
+// that does not fit must go out whole and once.
+TEST(OutputBufferTest, LinesAcrossTheBufferEndGoOutWhole) {
+  FakeConsole console("");
+  std::string expected;
+  for (int i = 0; i < 40000; ++i) {
+    Printf("%2d体目 %s\n", i, i % 3 == 0 ? "x" : "yy");
+    expected += Snprintf("%2d体目 ", i) + (i % 3 == 0 ? "x" : "yy") + "\n";
+  }
+  const std::string& output = console.Output();
+  const auto mismatch =
+      std::mismatch(output.begin(), output.end(), expected.begin(), expected.end()).first;
+  EXPECT_EQ(output.size(), expected.size());
+  EXPECT_EQ(mismatch, output.end()) << "first difference at byte " << mismatch - output.begin();
+}
+
+}  // namespace
