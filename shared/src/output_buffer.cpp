@@ -10,86 +10,83 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-void OutputBuffer::PrintV(const char* format, std::va_list args) {
-  std::va_list retry;
-  va_copy(retry, args);
-  if (!PrintDirectly(format, args)) {
-    PrintThroughVsnprintf(format, retry);
+// Whether every conversion in `format` is a "%d" or a "%s", with at most a
+// width of up to four digits: the ones the dialogue uses.
+bool UsesOnlyCommonConversions(const char* format) {
+  for (const char* percent = std::strchr(format, '%'); percent != nullptr;
+       percent = std::strchr(percent, '%')) {
+    const char* widthStart = ++percent;
+    if (*widthStart == '0') {
+      return false;  // zero padding
+    }
+    while (IsDigit(*percent)) {
+      ++percent;
+    }
+    if (percent - widthStart > 4 || (*percent != 'd' && *percent != 's')) {
+      return false;
+    }
   }
-  va_end(retry);
+  return true;
 }
 
+}  // namespace
+
 // The dialogue's lines are fixed text with at most a "%d", "%2d" or "%s".
-// They are put straight into the buffer: vsnprintf sets up a string stream
-// on every call and costs several times as much for such short lines.
-// Any other conversion or flag, and a line that does not fit, is left to
-// vsnprintf: then nothing has been added and the result is false.
-bool OutputBuffer::PrintDirectly(const char* format, std::va_list args) {
-  const std::size_t start = size_;
+// Those are copied and converted here: vsnprintf sets up a string stream on
+// every call and costs several times as much for such short lines. Any other
+// format goes to vsnprintf.
+void OutputBuffer::PrintV(const char* format, std::va_list args) {
+  if (!UsesOnlyCommonConversions(format)) {
+    PrintThroughVsnprintf(format, args);
+    return;
+  }
   const char* rest = format;
-  for (;;) {
-    const char* percent = std::strchr(rest, '%');
-    if (percent == nullptr) {
-      if (Put(rest)) {
-        return true;
-      }
-      break;
-    }
-    if (!Put(std::string_view(rest, static_cast<std::size_t>(percent - rest)))) {
-      break;
-    }
-    rest = percent + 1;
+  while (const char* percent = std::strchr(rest, '%')) {
+    Add(std::string_view(rest, static_cast<std::size_t>(percent - rest)));
+    const char* spec = percent + 1;
     std::size_t width = 0;
-    if (*rest == '0') {
-      break;  // zero padding
-    }
-    while (IsDigit(*rest) && width <= sizeof buffer_) {
-      width = width * 10 + static_cast<std::size_t>(*rest++ - '0');
+    for (; IsDigit(*spec); ++spec) {
+      width = width * 10 + static_cast<std::size_t>(*spec - '0');
     }
     char digits[16];
     std::string_view text;
-    if (*rest == 'd') {
+    if (*spec == 'd') {
       const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
       text = std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits));
-    } else if (*rest == 's') {
-      const char* string = va_arg(args, const char*);
-      if (string == nullptr) {
-        break;
-      }
-      text = string;
     } else {
-      break;
+      const char* string = va_arg(args, const char*);
+      text = string != nullptr ? string : "(null)";  // as the C libraries print it
     }
-    ++rest;
-    if (width > text.size() && !PutSpaces(width - text.size())) {
-      break;
+    if (width > text.size()) {
+      AddSpaces(width - text.size());
     }
-    if (!Put(text)) {
-      break;
-    }
+    Add(text);
+    rest = spec + 1;
   }
-  size_ = start;
-  return false;
+  Add(rest);
 }
 
-bool OutputBuffer::Put(std::string_view text) {
+void OutputBuffer::Append(const char* text) { Add(text); }
+
+void OutputBuffer::Add(std::string_view text) {
   if (text.size() > sizeof buffer_ - size_) {
-    return false;
+    Flush();
+  }
+  if (text.size() > sizeof buffer_) {
+    WriteThrough(text.data(), text.size());
+    return;
   }
   std::memcpy(buffer_ + size_, text.data(), text.size());
   size_ += text.size();
-  return true;
 }
 
-bool OutputBuffer::PutSpaces(std::size_t count) {
+void OutputBuffer::AddSpaces(std::size_t count) {
+  // A width has at most four digits, so the spaces fit in an emptied buffer.
   if (count > sizeof buffer_ - size_) {
-    return false;
+    Flush();
   }
   std::memset(buffer_ + size_, ' ', count);
   size_ += count;
-  return true;
 }
 
 void OutputBuffer::PrintThroughVsnprintf(const char* format, std::va_list args) {
@@ -114,19 +111,6 @@ void OutputBuffer::PrintThroughVsnprintf(const char* format, std::va_list args) 
     }
   }
   va_end(retry);
-}
-
-void OutputBuffer::Append(const char* text) {
-  const std::size_t size = std::strlen(text);
-  if (size > sizeof buffer_ - size_) {
-    Flush();
-  }
-  if (size > sizeof buffer_) {
-    WriteThrough(text, size);
-    return;
-  }
-  std::memcpy(buffer_ + size_, text, size);
-  size_ += size;
 }
 
 void OutputBuffer::Flush() {

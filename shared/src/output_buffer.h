@@ -27,11 +27,10 @@ public:
   int Error() const { return error_; }
 
 private:
-  bool PrintDirectly(const char* format, std::va_list args);
   void PrintThroughVsnprintf(const char* format, std::va_list args) ENEMY_PRINTF_FORMAT(2, 0);
-  // Add to the buffer if there is room; false, adding nothing, if not.
-  bool Put(std::string_view text);
-  bool PutSpaces(std::size_t count);
+  // Add to the buffer, writing it out whenever it is full.
+  void Add(std::string_view text);
+  void AddSpaces(std::size_t count);
   void WriteThrough(const char* data, std::size_t size);
 
   ByteSink& sink_;

@@ -17,9 +17,9 @@
 namespace {
 
 template <typename Argument> std::string Snprintf(const char* format, Argument argument) {
-  char text[256];
-  const int length = std::snprintf(text, sizeof text, format, argument);
-  return std::string(text, static_cast<std::size_t>(length));
+  std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, argument)), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, argument);
+  return text;
 }
 
 // The console formats the common conversions itself and leaves the rest to
@@ -33,7 +33,7 @@ TEST(OutputBufferTest, FormatsNumbersAsPrintfDoes) {
       {"%d", INT_MIN},    {"%2d", 5},      {"%2d", -5},      {"%2d", 123},
       {"%12d|", INT_MIN}, {"plain\n", 1},  {"%d.人型\n", 1}, {"# %2d体目の敵 #\n", 3},
       {"%05d", 42},       {"%-3d|", 5},    {"%+d", 5},       {"% d", 5},
-      {"%x", 255},        {"100%% %d", 1}, {"%.3d", 7},
+      {"%x", 255},        {"100%% %d", 1}, {"%.3d", 7},      {"%70000d|", 1},
   };
   for (const auto& row : cases) {
     FakeConsole console("");
@@ -57,9 +57,9 @@ TEST(OutputBufferTest, FormatsTextAsPrintfDoes) {
   }
 }
 
-// Lines of varying length end the buffer at every offset in turn; a line
-// that does not fit must go out whole and once.
-TEST(OutputBufferTest, LinesAcrossTheBufferEndGoOutWhole) {
+// Lines of varying length end the buffer at every offset in turn, so some
+// are split between two writes; every byte must arrive once and in order.
+TEST(OutputBufferTest, LinesAcrossTheBufferEndKeepEveryByte) {
   FakeConsole console("");
   std::string expected;
   for (int i = 0; i < 40000; ++i) {
