@@ -134,8 +134,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
-# One server for every test. Started first and fed no terminal, it and the
-# services that the first Wine process starts hold no test's pipes open.
+# One server and one set of Wine's services for every test, started here
+# with their output in a file: a service started by a test's program would
+# outlive it holding the test's pipes open, and the test would wait for them.
 "$server" -p </dev/null >/dev/null 2>&1
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 booted=$(date +%s)
