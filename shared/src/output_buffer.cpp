@@ -43,14 +43,14 @@ void OutputBuffer::PrintV(const char* format, std::va_list args) {
   const char* rest = format;
   while (const char* percent = std::strchr(rest, '%')) {
     Add(std::string_view(rest, static_cast<std::size_t>(percent - rest)));
-    const char* spec = percent + 1;
+    const char* conversion = percent + 1;
     std::size_t width = 0;
-    for (; IsDigit(*spec); ++spec) {
-      width = width * 10 + static_cast<std::size_t>(*spec - '0');
+    for (; IsDigit(*conversion); ++conversion) {
+      width = width * 10 + static_cast<std::size_t>(*conversion - '0');
     }
     char digits[16];
     std::string_view text;
-    if (*spec == 'd') {
+    if (*conversion == 'd') {
       const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
       text = std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits));
     } else {
@@ -61,7 +61,7 @@ void OutputBuffer::PrintV(const char* format, std::va_list args) {
       AddSpaces(width - text.size());
     }
     Add(text);
-    rest = spec + 1;
+    rest = conversion + 1;
   }
   Add(rest);
 }
