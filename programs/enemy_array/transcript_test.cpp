@@ -1,5 +1,6 @@
 #include <string>
 
+#include "enemy_texts.h"
 #include "transcript.h"
 
 namespace {
@@ -33,56 +34,20 @@ const std::string kRefused = "違うわー\n"
 
 // The entry of enemy `number`: its heading, creation box and prompts.
 std::string HumanEntry(const std::string& number) {
-  return "< " + number +
-         "体目 >\n"
-         "+----------------------+\n"
-         "| 人型の敵を生成します |\n"
-         "+----------------------+\n"
-         "体力を入力してください > 攻撃力を入力してください > 歩く速度を入力してください > \n";
+  return "< " + number + "体目 >\n" + kHumanEntry;
 }
 
-std::string BirdEntry(const std::string& number) {
-  return "< " + number +
-         "体目 >\n"
-         "+----------------------+\n"
-         "| 鳥型の敵を生成します |\n"
-         "+----------------------+\n"
-         "体力を入力してください > 攻撃力を入力してください > 飛ぶ速度を入力してください > \n";
-}
+std::string BirdEntry(const std::string& number) { return "< " + number + "体目 >\n" + kBirdEntry; }
 
 // The display of enemy `number`.
 std::string HumanShown(const std::string& number, const std::string& hp, const std::string& attack,
                        const std::string& walkSpeed) {
-  return "< " + number +
-         "体目 >\n"
-         "( 人型 )\n"
-         "体力     : " +
-         hp +
-         "\n"
-         "攻撃力   : " +
-         attack +
-         "\n"
-         "歩く速度 : " +
-         walkSpeed +
-         "\n"
-         "\n";
+  return "< " + number + "体目 >\n" + HumanValues(hp, attack, walkSpeed);
 }
 
 std::string BirdShown(const std::string& number, const std::string& hp, const std::string& attack,
                       const std::string& flySpeed) {
-  return "< " + number +
-         "体目 >\n"
-         "( 鳥型 )\n"
-         "体力     : " +
-         hp +
-         "\n"
-         "攻撃力   : " +
-         attack +
-         "\n"
-         "飛ぶ速度 : " +
-         flySpeed +
-         "\n"
-         "\n";
+  return "< " + number + "体目 >\n" + BirdValues(hp, attack, flySpeed);
 }
 
 // Two humanoids entered after the count menu, with 1 2 3 and 4 5 6.

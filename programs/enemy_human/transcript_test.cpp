@@ -1,5 +1,6 @@
 #include <string>
 
+#include "enemy_texts.h"
 #include "transcript.h"
 
 namespace {
@@ -9,19 +10,8 @@ std::string Dialogue(const std::string& hp, const std::string& attack,
                      const std::string& walkSpeed) {
   return "+----------------------+\n"
          "| 敵(人型)を生成します |\n"
-         "+----------------------+\n"
-         "体力を入力してください > 攻撃力を入力してください > 歩く速度を入力してください > \n"
-         "+++ 敵(人型)のパラメータ +++\n"
-         "体力     : " +
-         hp +
-         "\n"
-         "攻撃力   : " +
-         attack +
-         "\n"
-         "歩く速度 : " +
-         walkSpeed +
-         "\n"
-         "\n";
+         "+----------------------+\n" +
+         kHumanPrompts + "+++ 敵(人型)のパラメータ +++\n" + HumanLines(hp, attack, walkSpeed);
 }
 
 const Transcript kTranscripts[] = {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "enemy_texts.h"
 #include "transcript.h"
 
 namespace {
@@ -9,36 +10,8 @@ namespace {
 std::string Dialogue(const std::string& humanHp, const std::string& humanAttack,
                      const std::string& walkSpeed, const std::string& birdHp,
                      const std::string& birdAttack, const std::string& flySpeed) {
-  return "+----------------------+\n"
-         "| 人型の敵を生成します |\n"
-         "+----------------------+\n"
-         "体力を入力してください > 攻撃力を入力してください > 歩く速度を入力してください > \n"
-         "+----------------------+\n"
-         "| 鳥型の敵を生成します |\n"
-         "+----------------------+\n"
-         "体力を入力してください > 攻撃力を入力してください > 飛ぶ速度を入力してください > \n"
-         "( 人型 )\n"
-         "体力     : " +
-         humanHp +
-         "\n"
-         "攻撃力   : " +
-         humanAttack +
-         "\n"
-         "歩く速度 : " +
-         walkSpeed +
-         "\n"
-         "\n"
-         "( 鳥型 )\n"
-         "体力     : " +
-         birdHp +
-         "\n"
-         "攻撃力   : " +
-         birdAttack +
-         "\n"
-         "飛ぶ速度 : " +
-         flySpeed +
-         "\n"
-         "\n";
+  return kHumanEntry + kBirdEntry + HumanValues(humanHp, humanAttack, walkSpeed) +
+         BirdValues(birdHp, birdAttack, flySpeed);
 }
 
 const Transcript kTranscripts[] = {

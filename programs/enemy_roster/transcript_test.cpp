@@ -1,5 +1,6 @@
 #include <string>
 
+#include "enemy_texts.h"
 #include "transcript.h"
 
 namespace {
@@ -29,18 +30,6 @@ const std::string kRefused = "違うわー\n"
                              "*** 何かキーを入力してください ***\n"
                              "\f";
 
-// A humanoid's or a bird's creation box and prompts, closed by a line end.
-const std::string kHumanEntry = "+----------------------+\n"
-                                "| 人型の敵を生成します |\n"
-                                "+----------------------+\n"
-                                "体力を入力してください > 攻撃力を入力してください > "
-                                "歩く速度を入力してください > \n";
-const std::string kBirdEntry = "+----------------------+\n"
-                               "| 鳥型の敵を生成します |\n"
-                               "+----------------------+\n"
-                               "体力を入力してください > 攻撃力を入力してください > "
-                               "飛ぶ速度を入力してください > \n";
-
 // Both summary boxes are followed by a blank line.
 const std::string kNoneRegistered = "//////////////////////////\n"
                                     "/ 敵が登録されていません /\n"
@@ -59,36 +48,12 @@ std::string Registered(const std::string& count) {
 // The display of the enemy in slot `slot` (two columns wide).
 std::string Human(const std::string& slot, const std::string& hp, const std::string& attack,
                   const std::string& walkSpeed) {
-  return "< " + slot +
-         "体目の敵 >\n"
-         "( 人型 )\n"
-         "体力     : " +
-         hp +
-         "\n"
-         "攻撃力   : " +
-         attack +
-         "\n"
-         "歩く速度 : " +
-         walkSpeed +
-         "\n"
-         "\n";
+  return "< " + slot + "体目の敵 >\n" + HumanValues(hp, attack, walkSpeed);
 }
 
 std::string Bird(const std::string& slot, const std::string& hp, const std::string& attack,
                  const std::string& flySpeed) {
-  return "< " + slot +
-         "体目の敵 >\n"
-         "( 鳥型 )\n"
-         "体力     : " +
-         hp +
-         "\n"
-         "攻撃力   : " +
-         attack +
-         "\n"
-         "飛ぶ速度 : " +
-         flySpeed +
-         "\n"
-         "\n";
+  return "< " + slot + "体目の敵 >\n" + BirdValues(hp, attack, flySpeed);
 }
 
 // Ends with a bird entered and the input exhausted at the second menu.
