@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "code_page_932.h"
 #include "process.h"
 #include "programs.h"
 

@@ -15,7 +15,3 @@ std::string Repeat(const std::string& unit, std::size_t count);
 // Every byte value that "%d" neither skips nor reads, NUL first: the line
 // holds no digit, sign, white space or line end, and is not valid UTF-8.
 std::string BinaryLine();
-
-// The dialogue's code page 932 bytes from UTF-8 text, and back.
-std::string ToCodePage932(const std::string& utf8);
-std::string FromCodePage932(const std::string& bytes);

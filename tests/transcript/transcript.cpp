@@ -1,44 +1,12 @@
 #include "transcript.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
-#include <stdexcept>
-
-#include <iconv.h>
 
 #include "process.h"
 
 namespace {
-
-std::string Convert(const char* to, const char* from, const std::string& text) {
-  iconv_t converter = iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error(std::string("no converter from ") + from + " to " + to);
-  }
-  std::string result;
-  std::string source = text;
-  char* in = source.data();
-  std::size_t inLeft = source.size();
-  while (inLeft != 0) {
-    char buffer[4096];
-    char* out = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t status = iconv(converter, &in, &inLeft, &out, &outLeft);
-    result.append(buffer, static_cast<std::size_t>(out - buffer));
-    if (status == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // Shows a byte that does not convert as a hex escape.
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "<%02X>", static_cast<unsigned char>(*in));
-      result += escape;
-      ++in;
-      --inLeft;
-    }
-  }
-  iconv_close(converter);
-  return result;
-}
 
 std::string Without(std::string text, const std::string& unwanted, const std::string& with = "") {
   for (std::size_t at = 0; (at = text.find(unwanted, at)) != std::string::npos;) {
@@ -78,10 +46,6 @@ std::string Difference(const std::string& expected, const std::string& actual) {
 }
 
 }  // namespace
-
-std::string ToCodePage932(const std::string& utf8) { return Convert("CP932", "UTF-8", utf8); }
-
-std::string FromCodePage932(const std::string& bytes) { return Convert("UTF-8", "CP932", bytes); }
 
 void PrintTo(const Transcript& row, std::ostream* os) { *os << row.name; }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "code_page_932.h"
+
 struct Transcript {
   const char* name;      // the test's name, in CamelCase
   std::string input;     // the bytes on standard input
@@ -30,10 +32,6 @@ std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row);
 
 // The command that starts the program under test.
 std::vector<std::string> ProgramUnderTest();
-
-// Converts between the dialogue's code page 932 bytes and UTF-8.
-std::string ToCodePage932(const std::string& utf8);
-std::string FromCodePage932(const std::string& bytes);
 
 // Whether the programs run as Windows builds, whose line ends are "\r\n" and
 // whose screen clears do not show in a transcript.
