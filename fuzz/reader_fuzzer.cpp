@@ -3,8 +3,9 @@
 // - ReadNumber must consume exactly what glibc's fscanf("%d") consumes
 //   (ftell tells, even when the conversion fails after a sign), store when
 //   and only when it stores, store the same value within the int range and
-//   the nearer limit beyond it, and report the end of input when nothing was
-//   stored and nothing is left.
+//   the nearer limit beyond it, and report the end of the input exactly when
+//   fscanf returns EOF (a sign before the end is a reply, for which it
+//   returns 0).
 // - WaitForKey must throw away the rest of a line the reader has taken in,
 //   then take one byte.
 // The first input byte picks how the source hands out its bytes, the second
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected = clamped;
       }
       int value = kSentinel;
-      const bool answered = reader.ReadNumber(value);
+      const bool inputLeft = reader.ReadNumber(value);
       if (value != expected) {
         Mismatch("the stored value", before, expected, value);
       }
@@ -101,9 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Mismatch("the bytes consumed by a read", before, after,
                  static_cast<long long>(reader.Consumed()));
       }
-      const bool expectAnswer = converted == 1 || after < inputSize;
-      if (answered != expectAnswer) {
-        Mismatch("whether the read found an answer", before, expectAnswer, answered);
+      const bool expectInputLeft = converted != EOF;
+      if (inputLeft != expectInputLeft) {
+        Mismatch("whether the read met the end of the input", before, expectInputLeft, inputLeft);
       }
       peeked = after < inputSize;
     } else {

@@ -26,11 +26,7 @@ const std::string kBirdCountMenu = "+----------+\n"
                                    "+----------+\n"
                                    "生成する数を指定してください(1～3) > \n";
 
-// The notice for a refused reply, up to the cleared screen.
-const std::string kRefused = "違うわー\n"
-                             "\n"
-                             "*** 何かキーを入力してください ***\n"
-                             "\f";
+const std::string kRefused = Refused("違うわー");
 
 // The entry of enemy `number`: its heading, creation box and prompts.
 std::string HumanEntry(const std::string& number) {
@@ -90,7 +86,9 @@ const Transcript kTranscripts[] = {
     {"EndOfInputAtTheCountMenu", "2\n", kKindMenu + "\f" + kBirdCountMenu},
     {"EndOfInputAfterARefusedCount", "2\n9\n",
      kKindMenu + "\f" + kBirdCountMenu + kRefused + kBirdCountMenu},
-    {"LoneSignLeftAtTheCountMenu", "1\n \n+", kKindMenu + "\f" + kHumanCountMenu},
+    // A sign at the very end is a reply that is not a number, refused like
+    // any other; only the question after the notice finds the input ended.
+    {"SignAtTheEndIsRefused", "+", kKindMenu + kRefused + kKindMenu},
     {"EndOfInputInsideTheEntries", "1\n2\n1 2 3\n4",
      kKindMenu + "\f" + kHumanCountMenu + HumanEntry("1") + HumanEntry("2") +
          HumanShown("1", "1", "2", "3") + HumanShown("2", "4", "0", "0")},

@@ -42,6 +42,9 @@ bool InputReader::ReadNumber(int& target) {
     Advance();
     c = Peek();
   }
+  if (c == kEnd) {
+    return false;
+  }
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
@@ -49,7 +52,7 @@ bool InputReader::ReadNumber(int& target) {
     c = Peek();
   }
   if (!IsDigit(c)) {
-    return c != kEnd;
+    return true;  // not a number, even a sign at the very end of the input
   }
   // The magnitude stops growing at the limit, so any run of digits is read
   // in constant memory and clamps instead of wrapping around.

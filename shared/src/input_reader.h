@@ -15,6 +15,7 @@ public:
   InputReader& operator=(const InputReader&) = delete;
 
   // Reads a decimal number as "%d" does; see ReadNumber in console.h.
+  // Returns false only when the input ended before anything but white space.
   bool ReadNumber(int& target);
 
   // Discards the rest of the current line, forgets an earlier end of input,

@@ -20,7 +20,7 @@ struct NumberCase {
   std::string input;
   int expected;          // kUntouched when nothing may be stored
   std::size_t consumed;  // bytes taken from the input
-  bool beforeEnd;        // what ReadNumber returns
+  bool inputLeft;        // what ReadNumber returns: false only at the end of the input
 };
 
 const NumberCase kNumberCases[] = {
@@ -42,7 +42,10 @@ const NumberCase kNumberCases[] = {
     {"FullWidthDigitIsText", "\xef\xbc\x91", kUntouched, 0, true},
     {"EndOfInput", "", kUntouched, 0, false},
     {"OnlyWhiteSpace", " \n\n ", kUntouched, 4, false},
-    {"SignAtEnd", "  -", kUntouched, 3, false},
+    // A sign is a reply that is not a number, even as the last byte of the
+    // input; only the next read meets the end.
+    {"LoneSignAtEnd", "+", kUntouched, 1, true},
+    {"SignAfterWhiteSpaceAtEnd", "  -", kUntouched, 3, true},
     {"IntMax", "2147483647", 2147483647, 10, true},
     {"IntMin", "-2147483648", -2147483647 - 1, 11, true},
     {"ClampsAboveIntMax", "2147483648", 2147483647, 10, true},
@@ -65,7 +68,7 @@ TEST_P(ReadNumberTest, ReadsAsPercentD) {
     StringSource source(c.input, chunk);
     InputReader reader(source);
     int target = kUntouched;
-    EXPECT_EQ(reader.ReadNumber(target), c.beforeEnd);
+    EXPECT_EQ(reader.ReadNumber(target), c.inputLeft);
     EXPECT_EQ(target, c.expected);
     EXPECT_EQ(reader.Consumed(), c.consumed);
   }
@@ -85,6 +88,17 @@ TEST(ReadNumberTest, PendingTextDefeatsEveryLaterRead) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
   EXPECT_EQ(reader.Consumed(), 0u);
+}
+
+// "+" and then the end: a reply that is not a number, so a menu refuses it,
+// and only the read after it finds the input ended.
+TEST(ReadNumberTest, SignAtTheEndIsAReplyBeforeTheEnd) {
+  StringSource source("+");
+  InputReader reader(source);
+  int value = kUntouched;
+  EXPECT_TRUE(reader.ReadNumber(value));
+  EXPECT_FALSE(reader.ReadNumber(value));
+  EXPECT_EQ(value, kUntouched);
 }
 
 // Each step is a read of a number ('n') or a key wait ('w'); the row gives
