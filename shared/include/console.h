@@ -3,19 +3,7 @@
 // for a refused menu reply.
 #pragma once
 
-#if defined(__GNUC__) || defined(__clang__)
-#define ENEMY_PRINTF_FORMAT(formatIndex, firstArg)                                                 \
-  __attribute__((format(printf, formatIndex, firstArg)))
-#else
-#define ENEMY_PRINTF_FORMAT(formatIndex, firstArg)
-#endif
-
-#if defined(_MSC_VER)
-#include <sal.h>
-#define ENEMY_PRINTF_STRING _Printf_format_string_
-#else
-#define ENEMY_PRINTF_STRING
-#endif
+#include "printf_format.h"
 
 // Writes printf-style formatted text to the console.
 void Printf(ENEMY_PRINTF_STRING const char* format, ...) ENEMY_PRINTF_FORMAT(1, 2);
@@ -24,15 +12,15 @@ void Printf(ENEMY_PRINTF_STRING const char* format, ...) ENEMY_PRINTF_FORMAT(1, 
 // a sign is taken even when no digit follows, and the first non-digit stays
 // pending. `target` changes only when a digit was read; replies beyond the
 // int range are clamped to its limits. Returns false when the input ended
-// before a digit was found.
+// with nothing but white space before it, true for any reply, a number or not.
 bool ReadNumber(int& target);
 
 // Throws away the rest of the line being read, then waits for one key
 // (a line at the console). Returns at once at the end of the input.
 void WaitForKey();
 
-// Clears the console window. `command` is the command interpreter's name
-// for that, on the systems that clear the screen through one.
+// Clears the console window. `command` is the command interpreter's name for
+// that, as the series has always given it; no interpreter is started.
 void ClearScreen(const char* command);
 
 // Tells the user a menu reply was refused, waits for a key and clears the

@@ -20,8 +20,11 @@ public:
   // Writes all `size` bytes. Returns 0, or the error number of the failure.
   virtual int Write(const char* data, std::size_t size) = 0;
 
-  // The bytes that clear the screen when written, or nullptr when the
-  // command interpreter has to be asked instead. A file or a pipe gets the
-  // form feed that a redirected "cls" writes, so a transcript shows it.
-  virtual const char* ClearSequence() const { return "\f"; }
+  // The bytes that clear the screen when written in line with the dialogue,
+  // or nullptr for a window that only ClearWindow can clear.
+  virtual const char* ClearSequence() const = 0;
+
+  // Clears a window that has no clear sequence, once everything before the
+  // clear has been written.
+  virtual void ClearWindow() {}
 };

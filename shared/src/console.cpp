@@ -11,33 +11,22 @@ Console* g_pReplacement = nullptr;
 
 }  // namespace
 
-Console::Console(ByteSource& source, ByteSink& sink)
-    : sink_(sink), output_(sink), source_(source, *this), input_(source_) {}
+Console::Console(ByteSource& source, ByteSink& sink, OutputBuffer::FailureHandler onWriteFailure)
+    : sink_(sink), output_(sink, onWriteFailure), source_(source, output_), input_(source_) {}
 
-Console::~Console() {
-  output_.Flush();
-  CheckOutput();
-}
+void Console::PrintV(const char* format, std::va_list args) { output_.PrintV(format, args); }
 
-void Console::ClearScreen(const char* command) {
+void Console::ClearScreen() {
   if (const char* sequence = sink_.ClearSequence()) {
     output_.Append(sequence);
     return;
   }
   output_.Flush();
-  CheckOutput();
-  platform::RunCommand(command);
-}
-
-void Console::CheckOutput() const {
-  if (output_.Error() != 0) {
-    platform::ExitOnWriteError(output_.Error());
-  }
+  sink_.ClearWindow();
 }
 
 std::size_t Console::FlushingSource::Read(char* buffer, std::size_t capacity) {
-  console_.Output().Flush();
-  console_.CheckOutput();
+  output_.Flush();
   return source_.Read(buffer, capacity);
 }
 
@@ -45,7 +34,9 @@ Console& ActiveConsole() {
   if (g_pReplacement != nullptr) {
     return *g_pReplacement;
   }
-  static Console console(platform::StandardInput(), platform::StandardOutput());
+  // The dialogue cannot go on unseen: a failed write ends the program.
+  static Console console(platform::StandardInput(), platform::StandardOutput(),
+                         platform::ExitOnWriteError);
   return console;
 }
 
@@ -56,25 +47,20 @@ Console* ReplaceActiveConsole(Console* console) {
 }
 
 void Printf(const char* format, ...) {
-  Console& console = ActiveConsole();
   std::va_list args;
   va_start(args, format);
-  console.Output().PrintV(format, args);
+  ActiveConsole().PrintV(format, args);
   va_end(args);
-  console.CheckOutput();
 }
 
-bool ReadNumber(int& target) { return ActiveConsole().Input().ReadNumber(target); }
+bool ReadNumber(int& target) { return ActiveConsole().ReadNumber(target); }
 
-void WaitForKey() { ActiveConsole().Input().WaitForKey(); }
+void WaitForKey() { ActiveConsole().WaitForKey(); }
 
-void ClearScreen(const char* command) { ActiveConsole().ClearScreen(command); }
+void ClearScreen(const char* /*command*/) { ActiveConsole().ClearScreen(); }
 
 void ShowRetryNotice(const char* complaint, const char* clearCommand) {
-  // The complaint is text, not a format: it is copied, not formatted.
-  Console& console = ActiveConsole();
-  console.Output().Append(complaint);
-  console.CheckOutput();
+  Printf("%s", complaint);
   Printf("*** 何かキーを入力してください ***\n");
   WaitForKey();
   ClearScreen(clearCommand);

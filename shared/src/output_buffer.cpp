@@ -120,7 +120,13 @@ void OutputBuffer::Flush() {
 }
 
 void OutputBuffer::WriteThrough(const char* data, std::size_t size) {
-  if (size != 0 && error_ == 0) {
-    error_ = sink_.Write(data, size);
+  if (size == 0 || failed_) {
+    return;
+  }
+  if (const int error = sink_.Write(data, size)) {
+    failed_ = true;
+    if (onFailure_ != nullptr) {
+      onFailure_(error);
+    }
   }
 }

@@ -1,5 +1,5 @@
 // Collects the dialogue's text and hands it to a byte sink in large pieces:
-// when the buffer is full, before the program waits for a reply, at exit.
+// when the buffer is full, when asked to, and when it is destroyed.
 #pragma once
 
 #include <cstdarg>
@@ -7,11 +7,16 @@
 #include <string_view>
 
 #include "byte_stream.h"
-#include "console.h"
+#include "printf_format.h"
 
 class OutputBuffer {
 public:
-  explicit OutputBuffer(ByteSink& sink) : sink_(sink) {}
+  // Told the error number of the first write that fails. If it returns, the
+  // rest of the text is dropped.
+  using FailureHandler = void (*)(int error);
+
+  OutputBuffer(ByteSink& sink, FailureHandler onFailure) : sink_(sink), onFailure_(onFailure) {}
+  ~OutputBuffer() { Flush(); }
 
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -19,12 +24,8 @@ public:
   void PrintV(const char* format, std::va_list args) ENEMY_PRINTF_FORMAT(2, 0);
   void Append(const char* text);
 
-  // Writes out what is buffered. Once a write has failed, further output is
-  // dropped and Error() tells why.
+  // Writes out what is buffered.
   void Flush();
-
-  // 0, or the error number of the first failed write.
-  int Error() const { return error_; }
 
 private:
   void PrintThroughVsnprintf(const char* format, std::va_list args) ENEMY_PRINTF_FORMAT(2, 0);
@@ -34,7 +35,8 @@ private:
   void WriteThrough(const char* data, std::size_t size);
 
   ByteSink& sink_;
+  FailureHandler onFailure_;
+  bool failed_ = false;
   char buffer_[64 * 1024];
   std::size_t size_ = 0;
-  int error_ = 0;
 };

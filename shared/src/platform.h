@@ -6,15 +6,17 @@
 
 namespace platform {
 
+// The encoding the compiler stored the dialogue's literals in, as the build
+// names it: code page 932 ("CP932"), or "UTF-8" from a compiler that could
+// not convert them.
+constexpr const char* kTextCharset = ENEMY_TEXT_CHARSET;
+
 // The process's standard input, read as raw bytes.
 ByteSource& StandardInput();
 
 // The process's standard output. A terminal gets the dialogue in the
 // encoding its locale reads; a file or a pipe gets code page 932 bytes.
 ByteSink& StandardOutput();
-
-// Runs `command` through the command interpreter, ignoring its result.
-void RunCommand(const char* command);
 
 // Reports on standard error that standard output failed with `error` and
 // ends the program with a failure status.

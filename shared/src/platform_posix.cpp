@@ -14,10 +14,6 @@
 
 #include "platform.h"
 
-#ifndef ENEMY_TEXT_CHARSET
-#define ENEMY_TEXT_CHARSET "CP932"
-#endif
-
 namespace {
 
 constexpr const char* kDialogueCharset = "CP932";
@@ -73,9 +69,9 @@ public:
       std::setlocale(LC_CTYPE, "");
       wanted = IsShiftJis(nl_langinfo(CODESET)) ? kDialogueCharset : "UTF-8";
     }
-    if (std::strcmp(wanted, ENEMY_TEXT_CHARSET) != 0) {
+    if (std::strcmp(wanted, platform::kTextCharset) != 0) {
       // Without a converter the dialogue still goes out, in the bytes it has.
-      converter_ = iconv_open(wanted, ENEMY_TEXT_CHARSET);
+      converter_ = iconv_open(wanted, platform::kTextCharset);
       converting_ = converter_ != reinterpret_cast<iconv_t>(-1);
     }
   }
@@ -141,10 +137,6 @@ ByteSink& StandardOutput() {
   static StdoutSink sink;
   return sink;
 }
-
-// Never needed here: a terminal is cleared with escape sequences, and
-// starting a shell for it would run whatever "clear" the PATH finds.
-void RunCommand(const char* /*command*/) {}
 
 void ExitOnWriteError(int error) {
 #if defined(__GLIBC__)

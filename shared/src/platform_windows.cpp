@@ -1,7 +1,7 @@
 // Standard input and output on Windows. Files, pipes and consoles that use
 // code page 932 get the dialogue's bytes as they are; a console with another
 // code page gets the same characters through the console's wide-character
-// output. The command interpreter clears the screen.
+// output, and the console API clears the window.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -22,10 +22,6 @@
 
 #include "platform.h"
 
-#ifndef ENEMY_TEXT_CHARSET
-#define ENEMY_TEXT_CHARSET "CP932"
-#endif
-
 namespace {
 
 constexpr UINT kDialogueCodePage = 932;
@@ -35,7 +31,7 @@ constexpr UINT kDialogueCodePage = 932;
 constexpr std::size_t kChunk = 16 * 1024;
 
 UINT TextCodePage() {
-  return std::strcmp(ENEMY_TEXT_CHARSET, "UTF-8") == 0 ? CP_UTF8 : kDialogueCodePage;
+  return std::strcmp(platform::kTextCharset, "UTF-8") == 0 ? CP_UTF8 : kDialogueCodePage;
 }
 
 class StdinSource : public ByteSource {
@@ -125,9 +121,24 @@ public:
     return converting_ ? WriteConverted(data, size) : WriteBytes(data, size);
   }
 
-  // "cls" is the only way to clear a console window; redirected, it writes
-  // a form feed of its own.
-  const char* ClearSequence() const override { return nullptr; }
+  // Redirected, a clear is the form feed that "cls" writes there.
+  const char* ClearSequence() const override { return console_ ? nullptr : "\f"; }
+
+  // A console window is cleared through the console itself, as "cls" does:
+  // every cell of the screen buffer blanked in the current colours, and the
+  // cursor put at the top left. No command interpreter is started.
+  void ClearWindow() override {
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (GetConsoleScreenBufferInfo(handle_, &screen) == 0) {
+      return;
+    }
+    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    const COORD home = {0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(handle_, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(handle_, screen.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(handle_, home);
+  }
 
 private:
   int WriteConverted(const char* data, std::size_t size) {
@@ -228,8 +239,6 @@ ByteSink& StandardOutput() {
   static StdoutSink sink;
   return sink;
 }
-
-void RunCommand(const char* command) { static_cast<void>(std::system(command)); }
 
 void ExitOnWriteError(int error) {
   char reason[128] = {};

@@ -39,6 +39,9 @@ public:
     return 0;
   }
 
+  // A clear shows as the form feed a file or a pipe gets.
+  const char* ClearSequence() const override { return "\f"; }
+
   const std::string& Text() const { return text_; }
 
 private:
@@ -58,7 +61,7 @@ public:
 
   // Everything printed so far.
   const std::string& Output() {
-    console_.Output().Flush();
+    console_.Flush();
     return sink_.Text();
   }
 
