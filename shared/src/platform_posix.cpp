@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kDialogueCharset = "CP932";
-
 class StdinSource : public ByteSource {
 public:
   std::size_t Read(char* buffer, std::size_t capacity) override {
@@ -60,18 +59,45 @@ bool IsShiftJis(const char* codeset) {
          name == "CP932" || name == "MS932" || name == "WINDOWS31J";
 }
 
+// Whether iconv can write Japanese text in `codeset`. ASCII, the codeset of
+// the C locale, cannot, nor can the Western ones.
+bool ShowsJapanese(const char* codeset) {
+  const iconv_t converter = iconv_open(codeset, kDialogueCharset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    return false;
+  }
+  char sample[] = "\x93\x47";  // "敵" in code page 932
+  char* in = sample;
+  std::size_t inLeft = sizeof sample - 1;
+  char out[16];
+  char* outPosition = out;
+  std::size_t outLeft = sizeof out;
+  const bool converted =
+      iconv(converter, &in, &inLeft, &outPosition, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(converter);
+  return converted;
+}
+
+// The encoding a terminal reads: its locale's codeset, or UTF-8 where that
+// cannot show the dialogue. Shift_JIS locales get the code page 932 bytes as
+// they are, since iconv's Shift_JIS lacks some of code page 932's characters.
+std::string TerminalCharset() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (IsShiftJis(codeset)) {
+    return kDialogueCharset;
+  }
+  return ShowsJapanese(codeset) ? codeset : "UTF-8";
+}
+
 class StdoutSink : public ByteSink {
 public:
   StdoutSink() {
     terminal_ = isatty(STDOUT_FILENO) == 1;
-    const char* wanted = kDialogueCharset;
-    if (terminal_) {
-      std::setlocale(LC_CTYPE, "");
-      wanted = IsShiftJis(nl_langinfo(CODESET)) ? kDialogueCharset : "UTF-8";
-    }
-    if (std::strcmp(wanted, platform::kTextCharset) != 0) {
+    const std::string wanted = terminal_ ? TerminalCharset() : kDialogueCharset;
+    if (wanted != platform::kTextCharset) {
       // Without a converter the dialogue still goes out, in the bytes it has.
-      converter_ = iconv_open(wanted, platform::kTextCharset);
+      converter_ = iconv_open(wanted.c_str(), platform::kTextCharset);
       converting_ = converter_ != reinterpret_cast<iconv_t>(-1);
     }
   }
