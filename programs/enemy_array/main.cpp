@@ -1,6 +1,8 @@
 // enemy_array: the user picks a kind of enemy and how many (one to three),
 // enters that many enemies of that kind and sees them all, numbered. The
 // enemies live in two fixed arrays, one per kind, for the whole run.
+#include <optional>
+
 #include "console.h"
 #include "enemy_stats.h"
 
@@ -11,8 +13,9 @@ constexpr const char* kComplaint = "違うわー\n\n";
 constexpr const char* kClearCommand = "CLS";
 
 // Asks for the kind until the reply is 1 (humanoid) or 2 (bird), then clears
-// the screen. Returns false if the input ends first.
-bool ChooseKind(int& choice) {
+// the screen. Returns nothing if the input ends first.
+std::optional<EnemyKind> ChooseKind() {
+  int choice = 0;
   for (;;) {
     Printf("+----------------------------+\n");
     Printf("| 生成する敵を選んでください |\n");
@@ -22,34 +25,35 @@ bool ChooseKind(int& choice) {
     Printf("| %d.鳥型  |\n", 2);
     Printf("+---------+\n");
     Printf("番号を選択してください > ");
-    const bool answered = ReadNumber(choice);
+    const bool inputLeft = ReadNumber(choice);
     Printf("\n");
-    if (!answered) {
-      return false;
+    if (!inputLeft) {
+      return std::nullopt;
     }
     if (choice == 1 || choice == 2) {
       ClearScreen(kClearCommand);
-      return true;
+      return choice == 1 ? Human : Bird;
     }
     ShowRetryNotice(kComplaint, kClearCommand);
   }
 }
 
 // Asks how many enemies of `kind` to create until the reply is 1 to
-// ARRAY_MAX. Returns false if the input ends first.
-bool ChooseCount(EnemyKind kind, int& count) {
+// ARRAY_MAX. Returns nothing if the input ends first.
+std::optional<int> ChooseCount(EnemyKind kind) {
+  int count = 0;
   for (;;) {
     Printf("+----------+\n");
     Printf(kind == Human ? "| 人型の敵 |\n" : "| 鳥型の敵 |\n");
     Printf("+----------+\n");
     Printf("生成する数を指定してください(%d～%d) > ", 1, ARRAY_MAX);
-    const bool answered = ReadNumber(count);
+    const bool inputLeft = ReadNumber(count);
     Printf("\n");
-    if (!answered) {
-      return false;
+    if (!inputLeft) {
+      return std::nullopt;
     }
     if (count >= 1 && count <= ARRAY_MAX) {
-      return true;
+      return count;
     }
     ShowRetryNotice(kComplaint, kClearCommand);
   }
@@ -83,16 +87,13 @@ void ShowEnemies(EnemyKind kind, const CEnemyStats enemies[], int count) {
 int main() {
   CEnemyStats humans[ARRAY_MAX];
   CEnemyStats birds[ARRAY_MAX];
-  int choice = 0;
-  int count = 0;
 
   // The end of the input during either menu leads straight to the last wait.
-  if (ChooseKind(choice)) {
-    const EnemyKind kind = choice == 1 ? Human : Bird;
-    if (ChooseCount(kind, count)) {
-      CEnemyStats* enemies = kind == Human ? humans : birds;
-      InputEnemies(kind, enemies, count);
-      ShowEnemies(kind, enemies, count);
+  if (const std::optional<EnemyKind> kind = ChooseKind()) {
+    if (const std::optional<int> count = ChooseCount(*kind)) {
+      CEnemyStats* enemies = *kind == Human ? humans : birds;
+      InputEnemies(*kind, enemies, *count);
+      ShowEnemies(*kind, enemies, *count);
     }
   }
 

@@ -10,6 +10,8 @@ constexpr int ENEMY_MAX = 5;
 constexpr const char* kComplaint = "*** ちげーよ！ ***\n\n";
 constexpr const char* kClearCommand = "cls";
 
+// The registered enemies. Each is created with new and owned by its slot
+// until ClearEnemyTable deletes it.
 CEnemy* g_pEnemyTable[ENEMY_MAX];
 
 // Releases every enemy in the table and empties its slot.
@@ -38,19 +40,22 @@ void EntryEnemies() {
     Printf("%d.鳥型\n", 2);
     Printf("0.終了\n");
     Printf("タイプを入力してください > ");
-    const bool answered = ReadNumber(type);
+    const bool inputLeft = ReadNumber(type);
     Printf("\n");
-    if (!answered || type == 0) {
+    if (!inputLeft || type == 0) {
       return;  // 0 ends the entry, and so does the end of the input
     }
     if (type != 1 && type != 2) {
       ShowRetryNotice(kComplaint, kClearCommand);
       continue;
     }
-    CEnemy* enemy = type == 1 ? static_cast<CEnemy*>(new CEnemyHuman) : new CEnemyBird;
-    g_pEnemyTable[entered] = enemy;
-    enemy->Init();
-    enemy->Input();
+    if (type == 1) {
+      g_pEnemyTable[entered] = new CEnemyHuman;
+    } else {
+      g_pEnemyTable[entered] = new CEnemyBird;
+    }
+    g_pEnemyTable[entered]->Init();
+    g_pEnemyTable[entered]->Input();
     ++entered;
     Printf("\n");
   }

@@ -10,27 +10,32 @@ constexpr int ENEMY_MAX = 3;
 constexpr const char* kComplaint = "違うわー\n\n";
 constexpr const char* kClearCommand = "cls";
 
-using EnemyTable = CEnemy* [ENEMY_MAX];
-
 // Releases every enemy in the table and empties its slot.
-void ClearEnemyTable(EnemyTable& table) {
-  for (CEnemy*& enemy : table) {
-    if (enemy != nullptr) {
-      enemy->Finalize();
-      delete enemy;
-      enemy = nullptr;
+void ClearEnemyTable(CEnemy* table[]) {
+  for (int slot = 0; slot < ENEMY_MAX; ++slot) {
+    if (table[slot] != nullptr) {
+      table[slot]->Finalize();
+      delete table[slot];
+      table[slot] = nullptr;
     }
   }
 }
 
-// Lets the user create enemies until 0 is chosen or the table is full.
-// Returns how many were created.
-int EntryEnemies(EnemyTable& table) {
+}  // namespace
+
+int main() {
+  // Each enemy is created with new and owned by its slot until
+  // ClearEnemyTable deletes it.
+  CEnemy* table[ENEMY_MAX] = {};
+  int type = 0;
+  int entered = 0;
+
+  ClearEnemyTable(table);
+
+  // The entry: one type menu per enemy until 0 is chosen or the table is full.
   Printf("+-------------------------------------+\n");
   Printf("| 敵のデータを入力します(最大%d体まで) |\n", ENEMY_MAX);
   Printf("+-------------------------------------+\n");
-  int type = 0;
-  int entered = 0;
   while (entered < ENEMY_MAX) {
     Printf("#===================================#\n");
     Printf("# %d体目の敵はどのタイプにしますか？ #\n", entered + 1);
@@ -39,27 +44,27 @@ int EntryEnemies(EnemyTable& table) {
     Printf("%d.鳥型\n", 2);
     Printf("0.終了\n");
     Printf("タイプを入力してください > ");
-    const bool answered = ReadNumber(type);
+    const bool inputLeft = ReadNumber(type);
     Printf("\n");
-    if (!answered || type == 0) {
+    if (!inputLeft || type == 0) {
       break;  // 0 ends the entry, and so does the end of the input
     }
     if (type != 1 && type != 2) {
       ShowRetryNotice(kComplaint, kClearCommand);
       continue;
     }
-    CEnemy* enemy = type == 1 ? static_cast<CEnemy*>(new CEnemyHuman) : new CEnemyBird;
-    table[entered] = enemy;
-    enemy->Init();
-    enemy->Input();
+    if (type == 1) {
+      table[entered] = new CEnemyHuman;
+    } else {
+      table[entered] = new CEnemyBird;
+    }
+    table[entered]->Init();
+    table[entered]->Input();
     ++entered;
     Printf("\n");
   }
-  return entered;
-}
 
-// Says how many enemies were registered and shows each of them.
-void ShowEnemies(const EnemyTable& table, int entered) {
+  // The summary and every enemy, each shown by its own kind.
   if (entered == 0) {
     Printf("//////////////////////////\n");
     Printf("/ 敵が登録されていません /\n");
@@ -75,15 +80,7 @@ void ShowEnemies(const EnemyTable& table, int entered) {
     table[slot]->Print();
     Printf("\n");
   }
-}
 
-}  // namespace
-
-int main() {
-  EnemyTable table = {};
-  ClearEnemyTable(table);
-  const int entered = EntryEnemies(table);
-  ShowEnemies(table, entered);
   ClearEnemyTable(table);
 
   WaitForKey();
