@@ -1,11 +1,10 @@
-# Settings shared by every target: the language level, the warnings, the
-# sanitizers and the byte encoding of the text literals.
+# Settings shared by every target: the warnings, the sanitizers and the byte
+# encoding of the text literals. The language level is the library's own
+# (shared/CMakeLists.txt); standard C++, without compiler extensions.
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
-set(CMAKE_CXX_STANDARD 17)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 option(ENEMY_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
@@ -18,9 +17,7 @@ if(MSVC)
 else()
   target_compile_options(enemy_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-    -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2
-    $<$<CXX_COMPILER_ID:GNU>:-Wsuggest-override>
-    $<$<CXX_COMPILER_ID:Clang>:-Winconsistent-missing-override>
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override -Wformat=2
     $<$<BOOL:${ENEMY_WARNINGS_AS_ERRORS}>:-Werror>)
 endif()
 
