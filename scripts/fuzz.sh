@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Coverage-guided fuzzing. Each of the six programs is fuzzed through its
-# standard input by AFL++, seeded with the inputs of its transcript table;
+# standard input by AFL++, seeded with the inputs of its transcript table
+# (fuzz/seeds/<program>, see docs/fuzzing.md);
 # every input AFL++ keeps is then replayed through the same program built
 # with AddressSanitizer and UndefinedBehaviorSanitizer, leak checks on, and
 # must end with status 0 and nothing on standard error. Then the number
@@ -33,22 +34,6 @@ finding() {
   findings=$((findings + 1))
 }
 
-# Writes the input of each row of a transcript table written on one line as
-# {"Name", "input", ...} to a file of its own; empty inputs are left out, as
-# AFL++ refuses them.
-extract_seeds() {
-  local table=$1 dir=$2 literal count=0
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  while IFS= read -r literal; do
-    [ -n "$literal" ] || continue
-    printf '%b' "$literal" >"$dir/row$count"
-    count=$((count + 1))
-  done < <(grep -oP '^\s*\{"[A-Za-z0-9]+",\s*"\K(\\.|[^"\\])*(?=")' "$table" || true)
-  # A table written otherwise still gives the fuzzer somewhere to start.
-  [ "$count" -gt 0 ] || printf '1\n1\n1 2 3\n0\n\n' >"$dir/fallback"
-}
-
 # Runs the sanitized `program` on the file `input`: it must end with status
 # 0 and nothing on standard error. Shows the report of a run that does not.
 clean_run() {
@@ -72,13 +57,11 @@ clean_run() {
 fuzz_program() {
   local program=$1
   local out=build/fuzz/findings/$program
-  local seeds=build/fuzz/seeds/$program
-  local input=$seeds
+  local input=fuzz/seeds/$program
   if [ "${FUZZ_RESUME:-0}" = 1 ] && [ -d "$out/default/queue" ]; then
     input=-
   else
     rm -rf "$out"
-    extract_seeds "programs/$program/transcript_test.cpp" "$seeds"
   fi
   mkdir -p "$out"
   local before=$findings

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "process.h"
@@ -58,8 +59,19 @@ bool WindowsTranscripts() {
   return windows != nullptr && std::string(windows) == "1";
 }
 
+// With ENEMY_FUZZ_SEEDS naming a folder, each row's input is also saved
+// there, in a file named after the row: the fuzzing campaigns start from
+// these (fuzz/seeds/<program>). Empty inputs are left out; AFL++ refuses them.
+void SaveAsSeed(const Transcript& row) {
+  const char* folder = std::getenv("ENEMY_FUZZ_SEEDS");
+  if (folder != nullptr && *folder != '\0' && !row.input.empty()) {
+    std::ofstream(std::string(folder) + "/" + row.name, std::ios::binary) << row.input;
+  }
+}
+
 TEST_P(TranscriptTest, WritesTheWholeDialogue) {
   const Transcript& row = GetParam();
+  SaveAsSeed(row);
   std::string expected = ToCodePage932(row.expected);
   if (WindowsTranscripts()) {
     // The emulator's command interpreter may not write the form feed of a
