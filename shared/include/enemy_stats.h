@@ -11,7 +11,7 @@ public:
   // Every value starts at 0.
   CEnemyStats();
   // Does nothing; arrays of stats are torn down element by element.
-  ~CEnemyStats();
+  ~CEnemyStats() = default;
 
   // Sets every value back to 0.
   void Init();

@@ -4,8 +4,6 @@
 
 CEnemyStats::CEnemyStats() : m_nHp(0), m_nAttack(0), m_nSpeed(0) {}
 
-CEnemyStats::~CEnemyStats() = default;
-
 void CEnemyStats::Init() {
   m_nHp = 0;
   m_nAttack = 0;

@@ -9,6 +9,8 @@
 
 class InputReader {
 public:
+  // The buffer is filled before it is read; zeroing it would only cost time.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
   explicit InputReader(ByteSource& source) : source_(source) {}
 
   InputReader(const InputReader&) = delete;

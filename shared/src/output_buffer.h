@@ -15,6 +15,8 @@ public:
   // rest of the text is dropped.
   using FailureHandler = void (*)(int error);
 
+  // The buffer is written before it is read; zeroing it would only cost time.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
   OutputBuffer(ByteSink& sink, FailureHandler onFailure) : sink_(sink), onFailure_(onFailure) {}
   ~OutputBuffer() { Flush(); }
 

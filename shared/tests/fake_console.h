@@ -12,7 +12,7 @@
 // Hands out its bytes in pieces of at most `chunk`, as a pipe may.
 class StringSource : public ByteSource {
 public:
-  explicit StringSource(std::string bytes, std::size_t chunk = 64 * 1024)
+  explicit StringSource(std::string bytes, std::size_t chunk = std::size_t{64} * 1024)
       : bytes_(std::move(bytes)), chunk_(chunk) {}
 
   std::size_t Read(char* buffer, std::size_t capacity) override {

@@ -20,7 +20,7 @@ namespace {
 
 // Peak resident set allowed beyond that of the same case on a tiny input.
 // Buffering the input or the dialogue would take ten megabytes or more.
-constexpr long kRssSlackKib = 4 * 1024;
+constexpr long kRssSlackKib = 4L * 1024;
 
 struct HostileInput {
   const char* name;

@@ -89,12 +89,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   }
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) {
     envp.push_back(entry.data());
   }
   envp.push_back(nullptr);
   std::vector<std::string> args = argv;
   std::vector<char*> argp;
+  argp.reserve(args.size() + 1);
   for (std::string& arg : args) {
     argp.push_back(arg.data());
   }

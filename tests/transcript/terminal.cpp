@@ -22,6 +22,7 @@ std::string RunInTerminal(const std::vector<std::string>& argv, const std::strin
 
   std::vector<std::string> args = argv;
   std::vector<char*> argp;
+  argp.reserve(args.size() + 1);
   for (std::string& arg : args) {
     argp.push_back(arg.data());
   }
