@@ -25,6 +25,14 @@ void Console::ClearScreen() {
   sink_.ClearWindow();
 }
 
+void Console::ShowRetryNotice(const char* complaint) {
+  // The complaint and the request are text, not formats: copied as they are.
+  output_.Append(complaint);
+  output_.Append("*** 何かキーを入力してください ***\n");
+  WaitForKey();
+  ClearScreen();
+}
+
 std::size_t Console::FlushingSource::Read(char* buffer, std::size_t capacity) {
   output_.Flush();
   return source_.Read(buffer, capacity);
@@ -59,9 +67,6 @@ void WaitForKey() { ActiveConsole().WaitForKey(); }
 
 void ClearScreen(const char* /*command*/) { ActiveConsole().ClearScreen(); }
 
-void ShowRetryNotice(const char* complaint, const char* clearCommand) {
-  Printf("%s", complaint);
-  Printf("*** 何かキーを入力してください ***\n");
-  WaitForKey();
-  ClearScreen(clearCommand);
+void ShowRetryNotice(const char* complaint, const char* /*clearCommand*/) {
+  ActiveConsole().ShowRetryNotice(complaint);
 }

@@ -20,10 +20,12 @@ public:
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
+  // The operations of console.h, on this console.
   void PrintV(const char* format, std::va_list args) ENEMY_PRINTF_FORMAT(2, 0);
   bool ReadNumber(int& target) { return input_.ReadNumber(target); }
   void WaitForKey() { input_.WaitForKey(); }
   void ClearScreen();
+  void ShowRetryNotice(const char* complaint);
 
   // Writes out what is buffered. The console does so itself before every
   // read that may block and when it is destroyed.
