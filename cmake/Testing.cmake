@@ -1,7 +1,50 @@
-# Helpers that register tests in one line each.
+# GoogleTest, the test-support library, and helpers that register tests in
+# one line each.
 include_guard(GLOBAL)
-find_package(GTest REQUIRED)
+include(FetchContent)
 include(GoogleTest)
+
+# GoogleTest as installed (Debian's libgtest-dev for native builds), or else
+# built from source. A cross build can use no copy installed for the host:
+# Debian's googletest package holds the sources in /usr/src/googletest, and
+# the cross build takes them from there, so nothing is downloaded on a Debian
+# machine. (A source folder given this way also skips the search for an
+# installed copy.) A Windows machine with no GoogleTest at all fetches the
+# pinned release once, at configure time.
+if(CMAKE_CROSSCOMPILING AND NOT FETCHCONTENT_SOURCE_DIR_GOOGLETEST
+   AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(FETCHCONTENT_SOURCE_DIR_GOOGLETEST /usr/src/googletest)
+endif()
+set(BUILD_GMOCK OFF)
+set(INSTALL_GTEST OFF)
+# The run time is the one CMAKE_MSVC_RUNTIME_LIBRARY names, as for the
+# programs: GoogleTest's own switch to a static one would not link with them.
+set(gtest_force_shared_crt ON)
+# GoogleTest uses Windows' own threads there; no pthread library is linked.
+if(WIN32)
+  set(gtest_disable_pthreads ON)
+endif()
+# GoogleTest's CMakeLists asks for CMake 3.5; these later policies let the
+# settings above and CMAKE_MSVC_RUNTIME_LIBRARY reach it.
+set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
+set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
+FetchContent_Declare(googletest
+  GIT_REPOSITORY https://github.com/google/googletest.git
+  GIT_TAG 58d77fa8070e8cec2dc1ed015d66b454c8d78850  # release-1.12.1, as in Debian 12
+  SYSTEM
+  FIND_PACKAGE_ARGS NAMES GTest)
+FetchContent_MakeAvailable(googletest)
+
+# A cross-built test runs under the emulator (Wine for Windows), which needs
+# its prefix set up: tests are listed when CTest runs them, not at build time.
+if(CMAKE_CROSSCOMPILING)
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()
+
+# The test sources are UTF-8 and their Japanese expectations stay UTF-8;
+# MSVC would read them in the system's code page otherwise.
+add_library(enemy_test_text INTERFACE)
+target_compile_options(enemy_test_text INTERFACE $<$<CXX_COMPILER_ID:MSVC>:/utf-8>)
 
 # A GoogleTest executable from `sources`, linked with the shared library.
 function(add_enemy_test name)
@@ -15,10 +58,9 @@ endfunction()
 function(add_transcript_test program source)
   set(name ${program}_transcript_test)
   add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/tests/transcript/program_under_test.cpp)
-  target_compile_definitions(${name} PRIVATE ENEMY_PROGRAM_NAME="${program}"
-                                             ENEMY_PROGRAM_PATH="$<TARGET_FILE:${program}>")
-  target_link_libraries(${name} PRIVATE enemy_transcript GTest::gtest_main enemy_warnings
-                                        enemy_sanitizers)
+  target_compile_definitions(${name} PRIVATE ENEMY_PROGRAM_PATH="$<TARGET_FILE:${program}>")
+  target_link_libraries(${name} PRIVATE enemy_transcript GTest::gtest_main enemy_test_text
+                                        enemy_warnings enemy_sanitizers)
   add_dependencies(${name} ${program})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS transcript)
 endfunction()

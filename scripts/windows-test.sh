@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs with MinGW-w64 and runs the transcript
-# tests on them under Wine. Installs what a fresh machine lacks.
+# The Windows stage of the full test run: cross-builds the programs and the
+# whole test suite with MinGW-w64, sets up a fresh Wine prefix, runs the
+# suite's CTest under Wine, and runs the Windows programs under Wine at a
+# pseudo-terminal. Installs what a fresh machine lacks. Prints CTest's
+# "N tests failed out of M" line for each of the two runs.
 #
 # The programs are 32-bit console programs (preset windows-x86); that build
-# is made and checked on every run. The transcripts run it under 32-bit Wine
+# is made and checked on every run. The tests run it under 32-bit Wine
 # where the kernel executes 32-bit x86 code. Some virtual machines' kernels
-# do not, and there no 32-bit Wine can start: the transcripts then run the
-# 64-bit build of the same sources (preset windows-x64) under 64-bit Wine,
-# and the script says so. ENEMY_WINDOWS_ARCH=x86 or x64 chooses instead.
+# do not, and there no 32-bit Wine can start: the tests then run the 64-bit
+# build of the same sources (preset windows-x64) under 64-bit Wine, and the
+# script says so. ENEMY_WINDOWS_ARCH=x86 or x64 chooses instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -36,14 +39,11 @@ EOF
   return "$status"
 }
 
-# Installs the MinGW-w64 C++ compiler for `triplet` from `package` unless
-# one of its thread variants is there.
+# Installs the MinGW-w64 C++ compiler for `triplet` from `package` unless it
+# is there. GoogleTest needs the posix-threads variant, which has std::mutex.
 ensure_mingw() {
-  local triplet=$1 package=$2 variant
-  for variant in win32 posix; do
-    command -v "$triplet-g++-$variant" >/dev/null && return 0
-  done
-  ensure_packages "$package"
+  local triplet=$1 package=$2
+  command -v "$triplet-g++-posix" >/dev/null || ensure_packages "$package"
 }
 
 # Each program must be a console program for `format` that needs no DLL
@@ -61,7 +61,8 @@ check_programs() {
 }
 
 started=$(date +%s)
-ensure_packages "${BUILD_PACKAGES[@]}"
+# googletest: the sources the cross build compiles GoogleTest from.
+ensure_packages "${BUILD_PACKAGES[@]}" googletest
 
 arch=${ENEMY_WINDOWS_ARCH:-}
 if [ -z "$arch" ]; then
@@ -71,13 +72,13 @@ if [ -z "$arch" ]; then
     cat >&2 <<'EOF'
 windows-test: NOTE: this kernel does not run 32-bit x86 programs, so 32-bit
 Wine cannot start here. The 32-bit programs are built and checked, and the
-transcripts run the 64-bit build of the same sources under 64-bit Wine.
+tests run the 64-bit build of the same sources under 64-bit Wine.
 EOF
   fi
 fi
 
 stage "install MinGW-w64 and Wine ($arch)"
-ensure_mingw i686-w64-mingw32 g++-mingw-w64-i686-win32
+ensure_mingw i686-w64-mingw32 g++-mingw-w64-i686-posix
 case $arch in
 x86)
   if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
@@ -90,7 +91,7 @@ x86)
   export WINEARCH=win32
   ;;
 x64)
-  ensure_mingw x86_64-w64-mingw32 g++-mingw-w64-x86-64-win32
+  ensure_mingw x86_64-w64-mingw32 g++-mingw-w64-x86-64-posix
   ensure_packages wine64
   wine=/usr/lib/wine/wine64
   server=/usr/lib/wine/wineserver64
@@ -109,25 +110,29 @@ if [ "$arch" = x64 ]; then
   presets+=(windows-x64)
 fi
 for preset in "${presets[@]}"; do
-  stage "cross build: $preset"
-  cmake --preset "$preset" >/dev/null
+  stage "cross build with the tests: $preset"
+  built=$(date +%s)
+  # Fresh: a tree configured before the tests were built for Windows keeps
+  # the compiler it found then, which may be one GoogleTest cannot use.
+  cmake --preset "$preset" --fresh >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
   rm -rf "build/$preset/install"
   cmake --install "build/$preset" --prefix "build/$preset/install" >/dev/null
+  echo "built in $(seconds_since "$built") s"
 done
 check_programs build/windows-x86/install/bin pei-i386 i686-w64-mingw32-objdump
 if [ "$arch" = x64 ]; then
   check_programs build/windows-x64/install/bin pei-x86-64 x86_64-w64-mingw32-objdump
 fi
 
-stage "native transcript tests"
-programs=(enemy_one enemy_human enemy_pair enemy_array enemy_roster enemy_registry)
+stage "native build of the Wine terminal test"
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target "${programs[@]/%/_transcript_test}"
+cmake --build --preset default -j "$(nproc)" --target wine_terminal_test
 
 stage "Wine prefix"
-bin=$PWD/build/windows-$arch/install/bin
-export WINEPREFIX=$PWD/build/windows-$arch/wineprefix
+build=$PWD/build/windows-$arch
+# The same settings as the test presets windows-x86 and windows-x64.
+export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=-all
 # No Mono or Gecko install prompt, no menu entries in the home folder.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -140,12 +145,18 @@ mkdir -p "$WINEPREFIX"
 "$server" -p </dev/null >/dev/null 2>&1
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
 booted=$(date +%s)
-"$wine" wineboot -i </dev/null >"build/windows-$arch/wineboot.log" 2>&1 ||
-  die "wineboot failed: see build/windows-$arch/wineboot.log"
+"$wine" wineboot -i </dev/null >"$build/wineboot.log" 2>&1 ||
+  die "wineboot failed: see $build/wineboot.log"
 echo "prefix ready in $(seconds_since "$booted") s"
 
-stage "transcripts of the $arch programs under Wine"
+status=0
+stage "the test suite of the $arch build under Wine"
 tested=$(date +%s)
-ENEMY_PROGRAM_DIR=$bin ENEMY_PROGRAM_SUFFIX=.exe ENEMY_PROGRAM_LAUNCHER=$wine \
-  ENEMY_TRANSCRIPT_WINDOWS=1 ctest --preset default -L transcript -j "$(nproc)"
-echo "transcripts ran in $(seconds_since "$tested") s; $(seconds_since "$started") s in all"
+ctest --preset "windows-$arch" -j "$(nproc)" || status=1
+echo "the suite ran in $(seconds_since "$tested") s"
+
+stage "the $arch programs under Wine at a terminal"
+tested=$(date +%s)
+ENEMY_WINDOWS_BIN=$build/install/bin ENEMY_WINE=$wine ctest --preset default -L wine || status=1
+echo "the terminal test ran in $(seconds_since "$tested") s; $(seconds_since "$started") s in all"
+exit "$status"

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "process.h"
 #include "transcript.h"
 
 namespace {
@@ -44,16 +43,5 @@ const Transcript kTranscripts[] = {
 };
 
 INSTANTIATE_TRANSCRIPTS(EnemyOne, kTranscripts);
-
-// A dialogue nobody can see must not end as a success.
-TEST(EnemyOneOutputTest, FullDeviceEndsWithMessageAndFailure) {
-  ProcessOptions options;
-  options.stdoutPath = "/dev/full";
-  const ProcessResult result = RunProcess(ProgramUnderTest(), "120 35 7\n\n", options);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err.rfind("enemy_one: cannot write to standard output: ", 0), 0u) << result.err;
-  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-}
 
 }  // namespace

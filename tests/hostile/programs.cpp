@@ -15,7 +15,7 @@ std::vector<std::string> Command(const std::string& program) {
   if (built == kBuilt.end()) {
     throw std::invalid_argument("no such program: " + program);
   }
-  return ProgramCommand(program, built->second);
+  return ProgramCommand(built->second);
 }
 
 std::string Repeat(const std::string& unit, std::size_t count) {

@@ -1,5 +1,6 @@
 // Runs a program as a child process with given standard-input bytes and
-// collects what it writes.
+// collects what it writes. process_posix.cpp does it with fork and poll,
+// process_windows.cpp with CreateProcess and threads.
 #pragma once
 
 #include <chrono>
@@ -13,7 +14,8 @@ enum class StdinKind {
 
 struct ProcessOptions {
   StdinKind stdinKind = StdinKind::Pipe;
-  // Standard output goes to this file (such as /dev/full) instead of a pipe.
+  // Standard output goes to this existing file (such as /dev/full) instead of
+  // a pipe.
   std::string stdoutPath;
   // Closes the reading end of standard output after this many bytes, as
   // "| head -c N" does; 0 reads everything.
@@ -27,12 +29,12 @@ struct ProcessResult {
   std::string out;
   std::string err;
   int exitStatus = -1;    // the exit status, or -1 when a signal ended it
-  int signal = 0;         // the signal that ended it, or 0
+  int signal = 0;         // the signal that ended it, or 0; always 0 on Windows
   bool timedOut = false;  // killed after the timeout
   // Peak resident set size of the child. It counts the pages the child
   // shared with this process between fork and exec, so it is at least this
   // process's own resident set: tests/hostile/peak_memory.cpp measures a
-  // program alone.
+  // program alone. Not measured on Windows (0).
   long maxRssKib = 0;
   // How much of the input went into the pipe before the program stopped
   // reading or ended; the whole input for a file.
@@ -42,8 +44,7 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
                          const ProcessOptions& options = {});
 
-// The command line that starts `program`: the path the build gave it, or
-// ENEMY_PROGRAM_DIR/<program>ENEMY_PROGRAM_SUFFIX when that is set, as for the
-// Windows build. ENEMY_PROGRAM_LAUNCHER, when set, goes in front, split at
-// spaces: an emulator, or a checker such as "valgrind -q".
-std::vector<std::string> ProgramCommand(const std::string& program, const std::string& builtPath);
+// The command line that starts the program built at `builtPath`.
+// ENEMY_PROGRAM_LAUNCHER, when set, goes in front, split at spaces: a checker
+// such as "valgrind -q".
+std::vector<std::string> ProgramCommand(const std::string& builtPath);

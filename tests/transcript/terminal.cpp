@@ -10,15 +10,39 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+namespace {
+
+// Switches the terminal's input to raw before any program has it. The
+// settings are made through the master side, which passes them on to the
+// slave: opening the slave here and closing it would leave the terminal hung
+// up, its master reading nothing until the program opens it again.
+void MakeInputRaw(int master) {
+  termios settings{};
+  if (tcgetattr(master, &settings) != 0) {
+    throw std::runtime_error(std::string("cannot set up the terminal: ") + std::strerror(errno));
+  }
+  settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  tcsetattr(master, TCSANOW, &settings);
+}
+
+}  // namespace
+
 std::string RunInTerminal(const std::vector<std::string>& argv, const std::string& input,
-                          const std::vector<std::string>& environment) {
+                          const std::vector<std::string>& environment, TypedInput typed) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     throw std::runtime_error(std::string("no pseudo-terminal: ") + std::strerror(errno));
   }
   const std::string slavePath = ptsname(master);
+  if (typed == TypedInput::Raw) {
+    MakeInputRaw(master);
+  }
 
   std::vector<std::string> args = argv;
   std::vector<char*> argp;

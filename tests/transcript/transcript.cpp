@@ -1,9 +1,9 @@
 #include "transcript.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "process.h"
 
@@ -15,6 +15,18 @@ std::string Without(std::string text, const std::string& unwanted, const std::st
     at += with.size();
   }
   return text;
+}
+
+// The program's output with "\n" line ends. A Windows program writes its
+// standard output in the C run time's text mode, which turns every "\n" into
+// "\r\n"; those are folded back. Anything else, a form feed or a stray "\r",
+// stays to be compared.
+std::string WithNewlines(std::string out) {
+#ifdef _WIN32
+  return Without(std::move(out), "\r\n", "\n");
+#else
+  return out;
+#endif
 }
 
 // The decoded text with its invisible bytes made visible.
@@ -54,11 +66,6 @@ std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row) {
   return row.param.name;
 }
 
-bool WindowsTranscripts() {
-  const char* windows = std::getenv("ENEMY_TRANSCRIPT_WINDOWS");
-  return windows != nullptr && std::string(windows) == "1";
-}
-
 // With ENEMY_FUZZ_SEEDS naming a folder, each row's input is also saved
 // there, in a file named after the row: the fuzzing campaigns start from
 // these (fuzz/seeds/<program>). Empty inputs are left out; AFL++ refuses them.
@@ -72,12 +79,7 @@ void SaveAsSeed(const Transcript& row) {
 TEST_P(TranscriptTest, WritesTheWholeDialogue) {
   const Transcript& row = GetParam();
   SaveAsSeed(row);
-  std::string expected = ToCodePage932(row.expected);
-  if (WindowsTranscripts()) {
-    // The emulator's command interpreter may not write the form feed of a
-    // redirected "cls", so clears are left out of the comparison there.
-    expected = Without(expected, "\f");
-  }
+  const std::string expected = ToCodePage932(row.expected);
   for (const StdinKind kind : {StdinKind::Pipe, StdinKind::File}) {
     SCOPED_TRACE(kind == StdinKind::Pipe ? "standard input from a pipe"
                                          : "standard input from a file");
@@ -85,10 +87,7 @@ TEST_P(TranscriptTest, WritesTheWholeDialogue) {
     options.stdinKind = kind;
     const ProcessResult result = RunProcess(ProgramUnderTest(), row.input, options);
     ASSERT_FALSE(result.timedOut) << "the program did not end";
-    std::string actual = result.out;
-    if (WindowsTranscripts()) {
-      actual = Without(Without(actual, "\r\n", "\n"), "\f");
-    }
+    const std::string actual = WithNewlines(result.out);
     EXPECT_EQ(result.exitStatus, 0) << "ended by signal " << result.signal;
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(actual == expected)

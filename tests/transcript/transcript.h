@@ -20,7 +20,8 @@ void PrintTo(const Transcript& row, std::ostream* os);
 
 // Runs the program of the test executable on every row, with standard input
 // both as a pipe and as a file, and expects the expected dialogue as code page
-// 932 bytes, exit status 0 and nothing on standard error.
+// 932 bytes, exit status 0 and nothing on standard error. On Windows the
+// programs' "\r\n" line ends count as "\n".
 class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
 
 // Names each test after its row.
@@ -32,7 +33,3 @@ std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row);
 
 // The command that starts the program under test.
 std::vector<std::string> ProgramUnderTest();
-
-// Whether the programs run as Windows builds, whose line ends are "\r\n" and
-// whose screen clears do not show in a transcript.
-bool WindowsTranscripts();

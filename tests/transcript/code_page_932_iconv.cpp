@@ -1,3 +1,4 @@
+// The conversions through iconv, which shows where a byte does not convert.
 #include "code_page_932.h"
 
 #include <cerrno>

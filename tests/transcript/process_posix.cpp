@@ -1,10 +1,10 @@
+// Runs a child process with fork and exec, and feeds and drains its pipes
+// with poll.
 #include "process.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -190,22 +190,4 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     result.signal = WTERMSIG(status);
   }
   return result;
-}
-
-std::vector<std::string> ProgramCommand(const std::string& program, const std::string& builtPath) {
-  std::vector<std::string> command;
-  if (const char* launcher = std::getenv("ENEMY_PROGRAM_LAUNCHER")) {
-    std::istringstream words(launcher);
-    for (std::string word; words >> word;) {
-      command.push_back(word);
-    }
-  }
-  const char* dir = std::getenv("ENEMY_PROGRAM_DIR");
-  if (dir == nullptr || *dir == '\0') {
-    command.push_back(builtPath);
-    return command;
-  }
-  const char* suffix = std::getenv("ENEMY_PROGRAM_SUFFIX");
-  command.push_back(std::string(dir) + "/" + program + (suffix ? suffix : ""));
-  return command;
 }
