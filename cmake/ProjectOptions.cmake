@@ -1,5 +1,6 @@
 # Settings shared by every target: the language level, the warnings, the
-# sanitizers and the byte encoding of the text literals.
+# sanitizers and the byte encoding of the text literals. The options that
+# steer them are declared at the top of the top-level CMakeLists.txt.
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
@@ -7,9 +8,6 @@ include(CheckLinkerFlag)
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
-
-option(ENEMY_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
-option(ENEMY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 add_library(enemy_warnings INTERFACE)
 if(MSVC)
