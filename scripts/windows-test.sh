@@ -8,6 +8,10 @@
 # do not, and there no 32-bit Wine can start: the transcripts then run the
 # 64-bit build of the same sources (preset windows-x64) under 64-bit Wine,
 # and the script says so. ENEMY_WINDOWS_ARCH=x86 or x64 chooses instead.
+#
+# With --package it then makes the Windows zip and checks it in the same
+# Wine prefix (scripts/package-test.sh windows).
+#   scripts/windows-test.sh [--package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -18,6 +22,13 @@ die() {
   exit 1
 }
 seconds_since() { echo $(($(date +%s) - $1)); }
+
+package=0
+case "$*" in
+"") ;;
+--package) package=1 ;;
+*) die "usage: $0 [--package]" ;;
+esac
 
 # Whether this kernel runs 32-bit x86 programs, tried on one that only exits.
 runs_32bit_code() {
@@ -149,3 +160,8 @@ tested=$(date +%s)
 ENEMY_PROGRAM_DIR=$bin ENEMY_PROGRAM_SUFFIX=.exe ENEMY_PROGRAM_LAUNCHER=$wine \
   ENEMY_TRANSCRIPT_WINDOWS=1 ctest --preset default -L transcript -j "$(nproc)"
 echo "transcripts ran in $(seconds_since "$tested") s; $(seconds_since "$started") s in all"
+
+if [ "$package" = 1 ]; then
+  stage "the Windows package"
+  scripts/package-test.sh windows "$wine" "windows-$arch"
+fi
