@@ -14,8 +14,8 @@
 # project's check scripts; a stage that reports neither counts as one test,
 # except installing, which is no test while it works. A stage that fails
 # without a failed test to show for it (a build error, a missing tool)
-# counts as one failed test. The summary names every stage
-# with its result, and the status is 1 when anything failed.
+# counts as one failed test. The summary names every stage with its result,
+# and the status is 1 when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source scripts/packages.sh
