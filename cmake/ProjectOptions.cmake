@@ -1,14 +1,12 @@
 # Settings shared by every target: the warnings, the sanitizers and the byte
-# encoding of the text literals. The language level is the library's own
-# (shared/CMakeLists.txt); standard C++, without compiler extensions.
+# encoding of the text literals. The options that steer them are declared at
+# the top of the top-level CMakeLists.txt; the language level is the
+# library's own (shared/CMakeLists.txt).
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
 set(CMAKE_CXX_EXTENSIONS OFF)
-
-option(ENEMY_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
-option(ENEMY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 add_library(enemy_warnings INTERFACE)
 if(MSVC)

@@ -9,7 +9,8 @@
 #   scripts/fuzz.sh [SECONDS_PER_PROGRAM [SECONDS_FOR_THE_READER]]
 # (20 and 30 by default). FUZZ_PROGRAMS="enemy_array enemy_roster" fuzzes
 # only those; FUZZ_RESUME=1 carries on from the queues of the last run.
-# Fails on any crash, hang or unclean replay. What was found stays in
+# Ends on "fuzzing: N passed, M failed", counting the campaigns, and fails on
+# any crash, hang or unclean replay. What was found stays in
 # build/fuzz/findings/<program>/default/ and build/fuzz-sanitize/reader-findings/;
 # docs/fuzzing.md tells how to reproduce it.
 set -euo pipefail
@@ -135,5 +136,9 @@ else
 fi
 
 stage "summary"
-echo "fuzzing: $clean campaigns clean, $findings findings"
+# One campaign per program and one for the reader; a campaign with a
+# finding has failed. The line is the one scripts/test.sh counts.
+campaigns=$((${#programs[@]} + 1))
+echo "fuzzing: $findings findings"
+echo "fuzzing: $clean passed, $((campaigns - clean)) failed"
 [ "$findings" -eq 0 ]

@@ -17,4 +17,6 @@ ensure_packages() {
 }
 
 # What building and testing the native programs needs.
-BUILD_PACKAGES=(cmake make g++ libgtest-dev)
+# The locales package holds the locale sources from which the terminal test
+# compiles an EUC-JP locale of its own.
+BUILD_PACKAGES=(cmake make g++ libgtest-dev locales)

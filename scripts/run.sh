@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the programs if needed and starts one of them: enemy_registry, the
-# fullest of the series, unless another is named.
+# fullest of the series, unless another is named. A build says so in one
+# line on standard error; a program already built starts at once.
 #   scripts/run.sh [enemy_one|enemy_human|enemy_pair|enemy_array|enemy_roster|enemy_registry]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +17,22 @@ case "$program" in
 esac
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-{
-  [ -f build/default/CMakeCache.txt ] || cmake --preset default
-  cmake --build --preset default --target "$program" -j "$(nproc)"
-} >/dev/null
+announce() { echo "building $program …" >&2; }
+# The build's own lines are left out; the first that shows work (a compile,
+# a link, CMake running again) brings the one line, so that an up-to-date
+# program starts without a word. The compiler's errors go to standard error
+# as they are.
+announced=0
+if [ ! -f build/default/CMakeCache.txt ]; then
+  announce
+  announced=1
+  cmake --preset default >/dev/null
+fi
+cmake --build --preset default --target "$program" -j "$(nproc)" |
+  while IFS= read -r line; do
+    if [ "$announced" = 0 ] && [[ $line =~ Building|Linking|Re-running\ CMake ]]; then
+      announce
+      announced=1
+    fi
+  done
 exec "build/default/programs/$program/$program"

@@ -11,6 +11,10 @@
 # do not, and there no 32-bit Wine can start: the tests then run the 64-bit
 # build of the same sources (preset windows-x64) under 64-bit Wine, and the
 # script says so. ENEMY_WINDOWS_ARCH=x86 or x64 chooses instead.
+#
+# With --package it then makes the Windows zip and checks it in the same
+# Wine prefix (scripts/package-test.sh windows).
+#   scripts/windows-test.sh [--package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -21,6 +25,13 @@ die() {
   exit 1
 }
 seconds_since() { echo $(($(date +%s) - $1)); }
+
+package=0
+case "$*" in
+"") ;;
+--package) package=1 ;;
+*) die "usage: $0 [--package]" ;;
+esac
 
 # Whether this kernel runs 32-bit x86 programs, tried on one that only exits.
 runs_32bit_code() {
@@ -159,4 +170,9 @@ stage "the $arch programs under Wine at a terminal"
 tested=$(date +%s)
 ENEMY_WINDOWS_BIN=$build/install/bin ENEMY_WINE=$wine ctest --preset default -L wine || status=1
 echo "the terminal test ran in $(seconds_since "$tested") s; $(seconds_since "$started") s in all"
+
+if [ "$package" = 1 ]; then
+  stage "the Windows package"
+  scripts/package-test.sh windows "$wine" "windows-$arch" || status=1
+fi
 exit "$status"

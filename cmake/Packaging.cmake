@@ -1,0 +1,48 @@
+# Release packages, made by cpack through the package presets:
+#   cpack --preset default       a .tar.gz and a .deb of the six programs
+#   cpack --preset windows-x86   a .zip of the six .exe files
+# The packages land in packages/ of the build folder; the name, version and
+# summary come from project(), the maintainer from ENEMY_PACKAGE_MAINTAINER.
+include_guard(GLOBAL)
+
+set(CPACK_PACKAGE_NAME enemy-series)
+set(CPACK_PACKAGE_VENDOR "The Enemy series developers")
+set(CPACK_PACKAGE_CONTACT "${ENEMY_PACKAGE_MAINTAINER}")
+# Lines of the .deb's long description, under the summary.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Each program asks for an enemy's hit points, attack power and speed at"
+       "Japanese prompts in code page 932 and shows them back. From enemy_one to"
+       "enemy_registry each adds one idea of C++ classes: a humanoid, a pair, fixed"
+       "arrays, a polymorphic class family and class-wide counts.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_VERBATIM_VARIABLES ON)
+
+if(WIN32)
+  # Unpacked, the zip is one folder with the programs beside their README,
+  # each started with a double click. A component of its own keeps that flat
+  # layout out of `cmake --install`, which still puts the programs in bin/.
+  set(CPACK_GENERATOR ZIP)
+  set(component windows_zip)
+  install(TARGETS ${ENEMY_PROGRAMS} RUNTIME DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${component};/")
+else()
+  # The programs go to bin/ (add_enemy_program); Debian's place for the
+  # licence is share/doc/<package>/copyright.
+  set(CPACK_GENERATOR TGZ DEB)
+  set(doc share/doc/${CPACK_PACKAGE_NAME})
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc} RENAME copyright)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION education)
+  # Depends: worked out from the programs by dpkg-shlibdeps (package dpkg-dev).
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)
