@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "exec_arguments.h"
+
 extern char** environ;
 
 namespace {
@@ -88,19 +90,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     environment.emplace_back(*entry);
   }
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-  std::vector<char*> envp;
-  envp.reserve(environment.size() + 1);
-  for (std::string& entry : environment) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> envp = ExecArguments(environment);
   std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  argp.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argp.push_back(arg.data());
-  }
-  argp.push_back(nullptr);
+  std::vector<char*> argp = ExecArguments(args);
 
   const pid_t pid = fork();
   if (pid < 0) {

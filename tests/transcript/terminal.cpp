@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "exec_arguments.h"
+
 namespace {
 
 // Switches the terminal's input to raw before any program has it. The
@@ -45,12 +47,7 @@ std::string RunInTerminal(const std::vector<std::string>& argv, const std::strin
   }
 
   std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  argp.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argp.push_back(arg.data());
-  }
-  argp.push_back(nullptr);
+  std::vector<char*> argp = ExecArguments(args);
   std::vector<std::string> env = environment;
 
   const pid_t pid = fork();
