@@ -3,6 +3,7 @@
 #pragma once
 
 // The kinds of enemy. The humanoid is number 1 in the menus, the bird 2.
+// Each kind has its row in the table of texts in enemy_stats.cpp.
 enum EnemyKind { Generic, Human, Bird };
 
 // An enemy's values; which kind it is, the program knows.

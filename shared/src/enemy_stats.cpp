@@ -46,7 +46,7 @@ constexpr KindTexts kKindTexts[] = {
         "飛ぶ速度",
     },
 };
-static_assert(std::size(kKindTexts) == Bird + 1, "every EnemyKind needs its row of texts");
+static_assert(std::size(kKindTexts) == Bird + 1, "a row for each EnemyKind, Generic to Bird");
 
 const KindTexts& TextsOf(EnemyKind kind) { return kKindTexts[kind]; }
 
