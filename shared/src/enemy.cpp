@@ -22,7 +22,8 @@ void CEnemy::Input() { InputHpAndAttack(m_nHp, m_nAttack); }
 
 void CEnemy::Print() const { PrintHpAndAttack(m_nHp, m_nAttack); }
 
-// Each kind names itself: its texts are its row of the kinds' table.
+// Each kind adds its own texts, its row of the kinds' table, around the
+// values every enemy has.
 
 CEnemyHuman::CEnemyHuman() : m_nWalkSpeed(0) { ++s_nCount; }
 

@@ -10,9 +10,9 @@ namespace {
 
 bool IsWidth(char c) { return c >= '1' && c <= '9'; }
 
-// Whether every conversion from `percent`, the first "%" of a format or
-// nullptr, on is a "%d" or a "%s" with at most a one-digit width: the ones
-// the dialogue uses.
+// Whether every conversion of a format is a "%d" or a "%s" with at most a
+// one-digit width, the ones the dialogue uses. `percent` is the format's
+// first "%", or nullptr when it has none.
 bool UsesOnlyCommonConversions(const char* percent) {
   for (; percent != nullptr; percent = std::strchr(percent, '%')) {
     ++percent;
