@@ -18,7 +18,7 @@
 //   performance mark "enemy-first-prompt"
 //                                    The frame that first showed a program
 //                                    waiting for input.
-import { Terminal } from "../vendor/xterm.mjs";
+import names from "../programs.js";
 import { BRACKETED_PASTE_ON, ENTER, LineDiscipline } from "./line_discipline.js";
 import { loadProgram, runProgram } from "./program_runner.js";
 import { showProgramList } from "./program_list.js";
@@ -32,9 +32,10 @@ const STATUS_TEXT = {
   ended: "終了しました — Enter かボタンでもう一度実行できます",
 };
 
-const names = await fetch("programs.json").then((response) => response.json());
 const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
-loadProgram(selected()); // starts the download while the page is set up
+// The program downloads and compiles while xterm.js loads.
+loadProgram(selected());
+const { Terminal } = await import("../vendor/xterm.mjs");
 
 const status = document.getElementById("status");
 const runAgain = document.getElementById("run-again");
@@ -45,7 +46,7 @@ const terminal = new Terminal({
   rows: 24,
   convertEol: true, // "\n" starts a new line, as a terminal's output processing does
   fontFamily: '"Noto Sans Mono CJK JP", "Noto Sans Mono CJK", "MS Gothic", "Osaka-Mono", monospace',
-  fontSize: 15,
+  fontSize: 14,
   scrollback: 1000,
 });
 terminal.open(document.getElementById("terminal"));

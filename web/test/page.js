@@ -41,6 +41,7 @@ export async function startBrowser() {
   });
   return {
     url: server.url,
+    browser,
     newPage: () => ProgramPage.open(browser, server.url),
     async close() {
       await browser.close();

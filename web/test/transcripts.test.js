@@ -3,7 +3,8 @@
 // At each wait the screen must show the dialogue so far, with the typed
 // lines echoed where they were typed; a clear leaves only what follows it.
 // The dialogue must be used up when the program ends. The row that shows
-// the most is kept as a screenshot of the page (ENEMY_SCREENSHOTS).
+// the most is kept as a screenshot of the page (ENEMY_SCREENSHOTS), taken
+// at its last wait with nothing scrolled out of view.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
@@ -71,9 +72,10 @@ for (const row of rows) {
       if (status.state === "ended") {
         break; // the program did not read the rest, as it would not from a pipe
       }
-      dialogue.check(await page.screen(), `before typing ${JSON.stringify(key)}`);
-      if (screenshot) {
-        await page.screenshot(screenshot);
+      const screen = await page.screen();
+      dialogue.check(screen, `before typing ${JSON.stringify(key)}`);
+      if (screenshot && screen.scrollback === 0) {
+        await page.screenshot(screenshot); // the last wait with all of the dialogue in view
       }
       if (key.line !== undefined) {
         await page.typeLine(key.line);
