@@ -12,7 +12,8 @@
 //                                    the read already on the terminal) or
 //                                    "ended" (and all its output shown).
 //                                    data-reads counts the reads of the
-//                                    current run that waited for the user.
+//                                    current run that waited for the user;
+//                                    data-program names its program.
 //   #run-again                       Runs the program again; so does Enter
 //                                    once it has ended.
 //   performance mark "enemy-first-prompt"
@@ -53,11 +54,12 @@ terminal.open(document.getElementById("terminal"));
 window.enemyTerminal = terminal;
 const screen = new Screen(terminal);
 
-let current = null; // the run on the terminal: { name, discipline, stop }
+let current = null; // the run on the terminal: { name, discipline, stopped, stop }
 let reads = 0;
 let firstPromptShown = false;
 
 function setState(state, text = STATUS_TEXT[state]) {
+  status.dataset.program = current?.name ?? "";
   status.dataset.state = state;
   status.dataset.reads = String(reads);
   status.textContent = text;
@@ -75,6 +77,9 @@ function waiting() {
 
 async function ended(run, text) {
   run.stop();
+  if (current !== run) {
+    return;
+  }
   screen.write("\x1b[?25l"); // no cursor where nothing is read
   await screen.drained();
   if (current === run) {
@@ -84,14 +89,6 @@ async function ended(run, text) {
 
 async function start(name) {
   current?.stop();
-  // A full reset, in line with what the terminal still has to show.
-  screen.write(`\x1bc${BRACKETED_PASTE_ON}`);
-  reads = 0;
-  setState("loading");
-  programList.select(name);
-  showSourceOf(name);
-  terminal.focus();
-
   const discipline = new LineDiscipline(screen, {
     onWait: waiting,
     onInterrupt: () => ended(run),
@@ -100,16 +97,25 @@ async function start(name) {
   const run = {
     name,
     discipline,
+    stopped: false,
     stop() {
+      run.stopped = true;
       discipline.close();
       stopProgram();
     },
   };
   current = run;
+  // A full reset, in line with what the terminal still has to show.
+  screen.write(`\x1bc${BRACKETED_PASTE_ON}`);
+  reads = 0;
+  setState("loading");
+  programList.select(name);
+  showSourceOf(name);
+  terminal.focus();
   try {
     const program = await loadProgram(name);
-    if (current !== run) {
-      return;
+    if (run.stopped) {
+      return; // another program was chosen, or Ctrl-C came, while it loaded
     }
     setState("running");
     const execution = runProgram(program, {

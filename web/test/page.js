@@ -75,7 +75,7 @@ export class ProgramPage {
   // Opens the page on `program` and waits for its first read.
   async start(program) {
     await this.page.goto(`${this.url}#${program}`);
-    const status = await this.waitForInput(0);
+    const status = await this.waitForInput(0, program);
     await this.page.focus(".xterm-helper-textarea");
     return status;
   }
@@ -93,15 +93,20 @@ export class ProgramPage {
   }
 
   // Waits until the program waits for a line for the first time after
-  // `reads` waits, or has ended; returns the status.
-  async waitForInput(reads) {
+  // `reads` waits, or has ended; returns the status. With `program`, only
+  // that program's run counts.
+  async waitForInput(reads, program = null) {
     await this.page.waitForFunction(
-      (after) => {
-        const { state, reads: now } = document.getElementById("status").dataset;
-        return state === "ended" || (state === "waiting" && Number(now) > after);
+      (after, name) => {
+        const { state, reads: now, program: running } = document.getElementById("status").dataset;
+        return (
+          (name === null || running === name) &&
+          (state === "ended" || (state === "waiting" && Number(now) > after))
+        );
       },
       { timeout: ANSWER_TIMEOUT_MS },
       reads,
+      program,
     );
     return this.status();
   }

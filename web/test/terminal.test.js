@@ -131,6 +131,20 @@ test("Ctrl-C ends the program at once; running again starts afresh", async () =>
   });
 });
 
+test("choosing another program stops the one that runs", async () => {
+  await withPage("enemy_registry", async (page, status) => {
+    await typeLines(page, ["1"], status);
+    await page.page.click('a[href="#enemy_human"]');
+    status = await page.waitForInput(0, "enemy_human");
+    assert.equal(status.reads, 1);
+    const { lines } = await page.screen();
+    assert.equal(lines[1], "| 敵(人型)を生成します |", "only the new program is on the screen");
+    await typeLines(page, ["1 2 3", ""], status);
+    assert.ok((await page.screen()).lines.includes("歩く速度 : 3"));
+    assert.equal(await page.page.$eval("#program-name", (name) => name.textContent), "enemy_human");
+  });
+});
+
 test("a pasted dialogue is typed line by line, as if typed", async () => {
   const lines = ["2", "1 2 3", "1", "4 5 6", "0", ""];
   let typed;
