@@ -49,15 +49,20 @@ export function runProgram({ create, wasm }, { write, read }) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), failed);
       return {};
     },
-    // exit() comes back here instead of throwing.
-    quit() {},
   });
   const status = Promise.race([started, failure]).then(async (instance) => {
-    const result = await instance.ccall("main", "number", [], [], { async: true });
-    // exit() runs the static destructors: the console writes out what it
-    // still holds, as at the end of a process.
-    instance._exit(result);
-    return result;
+    try {
+      const result = await instance.ccall("main", "number", [], [], { async: true });
+      // exit() runs the static destructors, so the console writes out what
+      // it still holds, as at the end of a process; then it throws.
+      instance._exit(result);
+      return result;
+    } catch (error) {
+      if (error?.name === "ExitStatus") {
+        return error.status; // exit(), from here or from the program
+      }
+      throw error;
+    }
   });
   return {
     status,
