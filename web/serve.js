@@ -31,6 +31,12 @@ function fileFor(root, url) {
   return file === root || file.startsWith(root + sep) ? file : null;
 }
 
+// Whether the browser's copy, of the time it names, is still the file's.
+function notModifiedSince(request, modified) {
+  const since = Date.parse(request.headers["if-modified-since"] ?? "");
+  return since >= Math.floor(modified.getTime() / 1000) * 1000;
+}
+
 // Serves `root` at http://127.0.0.1:<port>/ (a free port for 0); resolves
 // to { url, close }.
 export function serveSite(root, port = 0) {
@@ -42,11 +48,15 @@ export function serveSite(root, port = 0) {
       response.writeHead(405, { Allow: "GET, HEAD" }).end();
     } else if (!info?.isFile()) {
       response.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("not found\n");
+    } else if (notModifiedSince(request, info.mtime)) {
+      response.writeHead(304).end();
     } else {
       response.writeHead(200, {
         "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
         "Content-Length": info.size,
+        // Browsers may keep a copy, and ask each time whether it still holds.
         "Cache-Control": "no-cache",
+        "Last-Modified": info.mtime.toUTCString(),
       });
       if (request.method === "HEAD") {
         response.end();

@@ -5,8 +5,8 @@
 //      compressed with gzip and brotli (Node's zlib, best compression);
 //   2. the time from navigation to the first prompt on screen in headless
 //      Chromium, per program: the page's "enemy-first-prompt" mark, taken
-//      in the frame that shows the prompt, in a fresh browser context (an
-//      empty cache) each run.
+//      in the frame that shows the prompt; opened in a fresh browser
+//      context (an empty cache), and then once more.
 //   node web/bench/benchmark.js [runs per program]   (from the source folder)
 // scripts/benchmark-web.sh builds the page first and runs this.
 import { readdir, readFile } from "node:fs/promises";
@@ -78,44 +78,56 @@ console.log(
 );
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Milliseconds from the navigation to the page's first-prompt mark.
+async function firstPrompt(page, url) {
+  await page.goto(url);
+  return page.evaluate(async () => {
+    for (;;) {
+      const [mark] = performance.getEntriesByName("enemy-first-prompt");
+      if (mark) {
+        return mark.startTime;
+      }
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+  });
+}
+
+// Each run opens the page in a fresh browser context (cold: nothing cached),
+// then once more in the same context (warm: the files and compiled code
+// cached, as for a returning visitor).
 const session = await startBrowser();
 const results = [];
 for (const name of names) {
-  const times = [];
+  const cold = [];
+  const warm = [];
   for (let run = 0; run < runs; run++) {
     const context = await session.browser.createBrowserContext();
     const page = await context.newPage();
-    await page.goto(`${session.url}#${name}`);
-    const time = await page.evaluate(async () => {
-      for (;;) {
-        const [mark] = performance.getEntriesByName("enemy-first-prompt");
-        if (mark) {
-          return mark.startTime;
-        }
-        await new Promise((resolve) => requestAnimationFrame(resolve));
-      }
-    });
-    times.push(time);
+    const url = `${session.url}#${name}`;
+    cold.push(await firstPrompt(page, url));
+    await page.goto("about:blank");
+    warm.push(await firstPrompt(page, url));
     await context.close();
   }
-  results.push([name, times]);
+  results.push({ name, cold, warm });
 }
 await session.close();
 
+const spread = (times) =>
+  [median(times), Math.min(...times), Math.max(...times)].map((t) => t.toFixed(0)).join(" / ");
 console.log(
-  `\nNavigation to the first prompt on screen (ms), ${runs} runs a program, each in a fresh browser context:\n`,
+  `\nNavigation to the first prompt on screen (ms, median / min / max of ${runs} runs a program):\n`,
 );
-console.log(row(["program", "median", "min", "max"]));
-console.log(row(["---", "---:", "---:", "---:"]));
-for (const [name, times] of results) {
-  console.log(
-    row([
-      `\`${name}\``,
-      ...[median(times), Math.min(...times), Math.max(...times)].map((t) => t.toFixed(0)),
-    ]),
-  );
+console.log(row(["program", "cold: a fresh browser context", "warm: opened again"]));
+console.log(row(["---", "---:", "---:"]));
+for (const { name, cold, warm } of results) {
+  console.log(row([`\`${name}\``, spread(cold), spread(warm)]));
 }
-const all = results.flatMap(([, times]) => times);
 console.log(
-  row(["all", ...[median(all), Math.min(...all), Math.max(...all)].map((t) => t.toFixed(0))]),
+  row([
+    "all",
+    spread(results.flatMap(({ cold }) => cold)),
+    spread(results.flatMap(({ warm }) => warm)),
+  ]),
 );

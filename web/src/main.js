@@ -57,6 +57,8 @@ const screen = new Screen(terminal);
 let current = null; // the run on the terminal: { name, discipline, stopped, stop }
 let reads = 0;
 let firstPromptShown = false;
+let showedFirstPrompt;
+const firstPrompt = new Promise((resolve) => (showedFirstPrompt = resolve));
 
 function setState(state, text = STATUS_TEXT[state]) {
   status.dataset.program = current?.name ?? "";
@@ -71,7 +73,10 @@ function waiting() {
   setState("waiting");
   if (!firstPromptShown) {
     firstPromptShown = true;
-    requestAnimationFrame(() => performance.mark("enemy-first-prompt"));
+    requestAnimationFrame(() => {
+      performance.mark("enemy-first-prompt");
+      showedFirstPrompt();
+    });
   }
 }
 
@@ -84,6 +89,7 @@ async function ended(run, text) {
   await screen.drained();
   if (current === run) {
     setState("ended", text);
+    showedFirstPrompt(); // a program that never asked for input
   }
 }
 
@@ -149,12 +155,15 @@ terminal.onData((data) => {
 runAgain.addEventListener("click", () => start(current.name));
 window.addEventListener("hashchange", () => start(selected()));
 
-// The sources, for the ideas in the list and for the source view.
-const sources = Promise.all(
-  names.map(async (name) => {
-    const response = await fetch(`programs/${name}.cpp`);
-    return { name, source: await response.text() };
-  }),
+// The sources, for the ideas in the list and for the source view. They
+// load once the first prompt is on screen: the program comes first.
+const sources = firstPrompt.then(() =>
+  Promise.all(
+    names.map(async (name) => {
+      const response = await fetch(`programs/${name}.cpp`);
+      return { name, source: await response.text() };
+    }),
+  ),
 );
 sources.then((programs) => {
   for (const { name, source } of programs) {
