@@ -85,20 +85,25 @@ test("Backspace erases one character, two cells for a full-width one", async () 
     await page.typeLine("3");
     await page.waitForInput(1);
 
+    // The cursor in cells after the prompt, once the echo is on screen.
+    const prompt = (await page.screen()).cursor.x;
+    const cursorAt = (cells) =>
+      page.page.waitForFunction(
+        (x) => window.enemyTerminal.buffer.active.cursorX === x,
+        {},
+        prompt + cells,
+      );
     await page.type("5");
-    const before = (await page.screen()).cursor.x;
+    await cursorAt(1);
     await page.type("敵");
-    await page.page.waitForFunction(
-      (x) => window.enemyTerminal.buffer.active.cursorX === x + 2,
-      {},
-      before,
-    );
+    await cursorAt(3);
     await page.press("Backspace");
-    await page.page.waitForFunction(
-      (x) => window.enemyTerminal.buffer.active.cursorX === x,
-      {},
-      before,
-    );
+    await cursorAt(1);
+    // A tab takes the cells to the next tab stop, and gives them back.
+    await page.press("Tab");
+    await cursorAt(8 - ((prompt + 1) % 8) + 1);
+    await page.press("Backspace");
+    await cursorAt(1);
     await page.typeLine("0");
     const status = await page.waitForInput(2);
     await typeLines(page, ["7", ""], status);
