@@ -116,6 +116,7 @@ async function start(name) {
   reads = 0;
   setState("loading");
   programList.select(name);
+  document.getElementById("program-name").textContent = name;
   showSourceOf(name);
   terminal.focus();
   try {
@@ -175,7 +176,6 @@ async function showSourceOf(name) {
   const programs = await sources;
   const index = names.indexOf(name);
   if (current?.name === name) {
-    document.getElementById("program-name").textContent = name;
     document.getElementById("program-idea").textContent = ideaOf(name, programs[index].source);
     showSource(
       document.getElementById("source-code"),
