@@ -20,3 +20,9 @@ ensure_packages() {
 # The locales package holds the locale sources from which the terminal test
 # compiles an EUC-JP locale of its own.
 BUILD_PACKAGES=(cmake make g++ libgtest-dev locales)
+
+# What the web page needs (scripts/web.sh, the browser stage of the full
+# gate): Emscripten, Node.js for the page's npm packages and its tests, and
+# Chromium with Japanese fonts to run them. npm comes with Node.js or, where
+# that lacks it, as Debian's npm package.
+WEB_PACKAGES=(cmake make emscripten nodejs chromium fonts-noto-cjk)

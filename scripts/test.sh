@@ -4,7 +4,8 @@
 #                           and the whole suite natively and under
 #                           AddressSanitizer and UndefinedBehaviorSanitizer;
 #   scripts/test.sh --all   the full gate that CI runs (.ci/run): the same,
-#                           then clang-tidy, the release packages, the suite
+#                           then the web page in headless Chromium,
+#                           clang-tidy, the release packages, the suite
 #                           under valgrind, the Windows build's suite and its
 #                           zip under Wine, and a short fuzzing campaign.
 #
@@ -86,11 +87,20 @@ build_and_test() {
     ctest --preset "$preset" -j "$(nproc)"
 }
 
+# The web page built and tested in Chromium; its tests type the transcript
+# rows of the native build above.
+browser_tests() {
+  ensure_packages "${WEB_PACKAGES[@]}" &&
+    { command -v npm >/dev/null || ensure_packages npm; } &&
+    CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset web
+}
+
 stage --setup "install what is missing" ensure_packages "${BUILD_PACKAGES[@]}" clang-format
 stage "format" check_format
 stage "native suite" build_and_test default
 stage "sanitizer suite" build_and_test sanitize
 if [ "$full" = 1 ]; then
+  stage "browser" browser_tests
   stage "clang-tidy" scripts/tidy.sh
   stage "release packages" scripts/package-test.sh native
   stage "suite under valgrind" scripts/valgrind.sh

@@ -76,9 +76,22 @@ void SaveAsSeed(const Transcript& row) {
   }
 }
 
+// With ENEMY_TRANSCRIPT_ROWS naming a folder, each row is also saved there
+// for the browser tests (web/test): <Row>.input holds the bytes typed, and
+// <Row>.dialogue the expected dialogue, in UTF-8 with "\f" for a clear.
+void SaveRow(const Transcript& row) {
+  const char* folder = std::getenv("ENEMY_TRANSCRIPT_ROWS");
+  if (folder != nullptr && *folder != '\0') {
+    const std::string path = std::string(folder) + "/" + row.name;
+    std::ofstream(path + ".input", std::ios::binary) << row.input;
+    std::ofstream(path + ".dialogue", std::ios::binary) << row.expected;
+  }
+}
+
 TEST_P(TranscriptTest, WritesTheWholeDialogue) {
   const Transcript& row = GetParam();
   SaveAsSeed(row);
+  SaveRow(row);
   const std::string expected = ToCodePage932(row.expected);
   for (const StdinKind kind : {StdinKind::Pipe, StdinKind::File}) {
     SCOPED_TRACE(kind == StdinKind::Pipe ? "standard input from a pipe"

@@ -1,0 +1,12 @@
+// ESLint's recommended rules over the page, its tests and its server.
+import js from "@eslint/js";
+import globals from "globals";
+
+export default [
+  { ignores: ["node_modules/"] },
+  js.configs.recommended,
+  { files: ["src/**/*.js"], languageOptions: { globals: globals.browser } },
+  { files: ["*.js", "test/**/*.js", "bench/**/*.js"], languageOptions: { globals: globals.node } },
+  // The tests and benchmarks hand functions to the page, where they run.
+  { files: ["test/**/*.js", "bench/**/*.js"], languageOptions: { globals: globals.browser } },
+];

@@ -1,0 +1,73 @@
+// Loading and running a program of the series. Each program is an Emscripten
+// module (an ES module whose default export makes an instance) beside its
+// WebAssembly, which is compiled once and instantiated afresh for every run,
+// so that each run starts from zero, as a new process does.
+
+const loaded = new Map();
+
+// The build's names of the dialogue's encodings, as TextDecoder knows them.
+const DECODER_LABELS = { CP932: "shift_jis" };
+
+// The program called `name`, once its module and WebAssembly are loaded.
+export function loadProgram(name) {
+  if (!loaded.has(name)) {
+    const base = new URL(`programs/${name}`, document.baseURI).href;
+    const program = Promise.all([
+      import(`${base}.js`),
+      WebAssembly.compileStreaming(fetch(`${base}.wasm`)),
+    ]).then(([module, wasm]) => ({ create: module.default, wasm }));
+    program.catch(() => loaded.delete(name));
+    loaded.set(name, program);
+  }
+  return loaded.get(name);
+}
+
+// Runs `program` once. Its dialogue goes to `write` as text; each read of
+// its standard input is answered by `read(capacity)` with at most `capacity`
+// bytes, none at the end of the input. Returns the promise of the exit
+// status, and `stop`, which ends the run at once: the instance is dropped
+// where it waits, as a process is killed.
+export function runProgram({ create, wasm }, { write, read }) {
+  let stopped = false;
+  let decoder = new TextDecoder();
+  let failed;
+  const failure = new Promise((resolve, reject) => (failed = reject));
+  const started = create({
+    // Called by the program's platform part (shared/src/platform_web.cpp).
+    enemyOpenOutput(charset) {
+      decoder = new TextDecoder(DECODER_LABELS[charset] ?? charset);
+    },
+    enemyWrite(bytes) {
+      if (!stopped) {
+        write(decoder.decode(bytes, { stream: true }));
+      }
+    },
+    enemyRead(capacity) {
+      return stopped ? new Promise(() => {}) : read(capacity);
+    },
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), failed);
+      return {};
+    },
+  });
+  const status = Promise.race([started, failure]).then(async (instance) => {
+    try {
+      const result = await instance.ccall("main", "number", [], [], { async: true });
+      // exit() runs the static destructors, so the console writes out what
+      // it still holds, as at the end of a process; then it throws.
+      instance._exit(result);
+      return result;
+    } catch (error) {
+      if (error?.name === "ExitStatus") {
+        return error.status; // exit(), from here or from the program
+      }
+      throw error;
+    }
+  });
+  return {
+    status,
+    stop() {
+      stopped = true;
+    },
+  };
+}

@@ -1,0 +1,110 @@
+// The transcript rows as a person types them, and the screen they must
+// leave. The rows are the native transcript tables' own, exported by
+// cmake/TranscriptRows.cmake: <Row>.input holds the bytes typed and
+// <Row>.dialogue the whole expected dialogue, with "\f" for a clear.
+import { readdir, readFile } from "node:fs/promises";
+import { join } from "node:path";
+
+/* eslint-disable no-control-regex -- control characters are what is looked for */
+
+// What no keyboard types into a terminal in cooked mode, and why.
+const UNTYPABLE = [
+  [/\r/, "a carriage return inside a line (Enter sends a line end)"],
+  [/\t/, "a tab (the terminal shows it as the cells up to the next tab stop)"],
+  [/[\0-\x08\v-\x1f\x7f]/, "a control character (only a line end is typed as text)"],
+];
+const LONGEST_TYPED_INPUT = 4096;
+
+// Why the input of a row cannot be typed, or null when it can.
+export function untypable(bytes) {
+  if (bytes.length > LONGEST_TYPED_INPUT) {
+    return "a reply of megabytes";
+  }
+  let text;
+  try {
+    text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch {
+    return "bytes that are not UTF-8 text";
+  }
+  return UNTYPABLE.find(([pattern]) => pattern.test(text))?.[1] ?? null;
+}
+
+// The rows of `program`: { name, input (bytes), dialogue (text) }.
+export async function readRows(folder, program) {
+  const files = await readdir(join(folder, program));
+  const names = files.filter((file) => file.endsWith(".input")).map((file) => file.slice(0, -6));
+  return Promise.all(
+    names.sort().map(async (name) => ({
+      name,
+      input: await readFile(join(folder, program, `${name}.input`)),
+      dialogue: await readFile(join(folder, program, `${name}.dialogue`), "utf8"),
+    })),
+  );
+}
+
+// The input as typed: its whole lines, and the text after the last line end
+// (which Ctrl-D sends).
+export function typedLines(input) {
+  const lines = new TextDecoder().decode(input).split("\n");
+  return { lines: lines.slice(0, -1), rest: lines.at(-1) };
+}
+
+// The text a screen shows of `text`: what follows its last clear, by line.
+export function shown(text) {
+  return text.slice(text.lastIndexOf("\f") + 1).split("\n");
+}
+
+// Whether `screen`'s lines are `expected`'s: each trimmed on the right but
+// the last, the cursor's row, which is taken as it is.
+export function sameLines(expected, screen) {
+  return (
+    expected.length === screen.length &&
+    expected.every((line, index) =>
+      index === expected.length - 1
+        ? line === screen[index]
+        : line.trimEnd() === screen[index].trimEnd(),
+    )
+  );
+}
+
+// Where the piece of `dialogue` from `start` ends that, written after
+// `before` (the text on the screen since its last clear), leaves `screen`.
+// The screen's line count and its last line fix where such a piece ends:
+// first for a piece without a clear, then for one whose last clear is each
+// of the coming ones in turn. Returns -1 when there is none.
+export function pieceEnd(dialogue, start, before, screen) {
+  const lastLine = screen.at(-1);
+  const endAfter = (from, newlines, lastLineSoFar) => {
+    let at = from;
+    for (let count = 0; count < newlines; count++) {
+      at = dialogue.indexOf("\n", at);
+      if (at < 0) {
+        return -1;
+      }
+      at += 1;
+    }
+    const rest = lastLine.length - (newlines === 0 ? lastLineSoFar.length : 0);
+    return rest >= 0 && at + rest <= dialogue.length ? at + rest : -1;
+  };
+  const fits = (end, from, text) =>
+    end >= 0 &&
+    !dialogue.slice(from, end).includes("\f") &&
+    sameLines(shown(text + dialogue.slice(from, end)), screen);
+
+  const beforeLines = shown(before);
+  const end = endAfter(start, screen.length - beforeLines.length, beforeLines.at(-1));
+  if (screen.length >= beforeLines.length && fits(end, start, before)) {
+    return end;
+  }
+  for (
+    let clear = dialogue.indexOf("\f", start);
+    clear >= 0;
+    clear = dialogue.indexOf("\f", clear + 1)
+  ) {
+    const cleared = endAfter(clear + 1, screen.length - 1, "");
+    if (fits(cleared, clear + 1, "")) {
+      return cleared;
+    }
+  }
+  return -1;
+}

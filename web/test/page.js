@@ -1,0 +1,210 @@
+// What the browser tests share: the built site on a free loopback port,
+// Debian's Chromium driven by puppeteer-core, and the page used as a person
+// uses it, through the hooks src/main.js documents: keys in, the terminal's
+// screen out.
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+import { serveSite } from "../serve.js";
+
+// Set by the CMake test registration (web/CMakeLists.txt); the defaults fit
+// a run from web/ after the web preset's build.
+export const SITE = resolve(process.env.ENEMY_SITE ?? "../build/web/site");
+export const ROWS = resolve(process.env.ENEMY_TRANSCRIPT_ROWS ?? "../build/web/transcript-rows");
+export const SCREENSHOTS = resolve(process.env.ENEMY_SCREENSHOTS ?? "../build/web/screenshots");
+const CHROMIUM = process.env.ENEMY_CHROMIUM ?? "/usr/bin/chromium";
+
+// How long a program may take to answer a line.
+const ANSWER_TIMEOUT_MS = 30_000;
+
+// Chromium with a fresh profile, and the site served beside it. Without the
+// background networking flags a closed network refuses its connections
+// many at a time.
+export async function startBrowser() {
+  const server = await serveSite(SITE);
+  const profile = await mkdtemp(join(tmpdir(), "enemy-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+  return {
+    url: server.url,
+    browser,
+    newPage: () => ProgramPage.open(browser, server.url),
+    async close() {
+      await browser.close();
+      await server.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+export class ProgramPage {
+  page;
+  errors = [];
+
+  static async open(browser, url) {
+    const page = new ProgramPage(await browser.newPage(), url);
+    await page.page.setViewport({ width: 1440, height: 860 });
+    return page;
+  }
+
+  constructor(page, url) {
+    this.page = page;
+    this.url = url;
+    page.on("pageerror", (error) => this.errors.push(`page error: ${error.message}`));
+    page.on("console", (message) => {
+      if (message.type() === "error") {
+        this.errors.push(`console error: ${message.text()}`);
+      }
+    });
+  }
+
+  // Opens the page on `program` and waits for its first read.
+  async start(program) {
+    await this.page.goto(`${this.url}#${program}`);
+    const status = await this.waitForInput(0, program);
+    await this.page.focus(".xterm-helper-textarea");
+    return status;
+  }
+
+  async close() {
+    await this.page.close();
+  }
+
+  // The status: { state, reads }.
+  status() {
+    return this.page.$eval("#status", (status) => ({
+      state: status.dataset.state,
+      reads: Number(status.dataset.reads),
+    }));
+  }
+
+  // Waits until the program waits for a line for the first time after
+  // `reads` waits, or has ended; returns the status. With `program`, only
+  // that program's run counts.
+  async waitForInput(reads, program = null) {
+    await this.page.waitForFunction(
+      (after, name) => {
+        const { state, reads: now, program: running } = document.getElementById("status").dataset;
+        return (
+          (name === null || running === name) &&
+          (state === "ended" || (state === "waiting" && Number(now) > after))
+        );
+      },
+      { timeout: ANSWER_TIMEOUT_MS },
+      reads,
+      program,
+    );
+    return this.status();
+  }
+
+  async waitForEnd() {
+    await this.page.waitForFunction(
+      () => document.getElementById("status").dataset.state === "ended",
+      { timeout: ANSWER_TIMEOUT_MS },
+    );
+  }
+
+  // Types `text` and Enter, as a person does.
+  async typeLine(text) {
+    await this.page.keyboard.type(text);
+    await this.page.keyboard.press("Enter");
+  }
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
+  async press(key) {
+    await this.page.keyboard.press(key);
+  }
+
+  // Ctrl with a letter key, as "d" for Ctrl-D.
+  async control(letter) {
+    await this.page.keyboard.down("Control");
+    await this.page.keyboard.press(letter);
+    await this.page.keyboard.up("Control");
+  }
+
+  // Pastes `text` as the browser does: a paste event on the terminal.
+  async paste(text) {
+    await this.page.evaluate((pasted) => {
+      const clipboardData = new DataTransfer();
+      clipboardData.setData("text/plain", pasted);
+      document
+        .querySelector(".xterm-helper-textarea")
+        .dispatchEvent(new ClipboardEvent("paste", { clipboardData, bubbles: true }));
+    }, text);
+  }
+
+  // The screen as a person reads it: the rows from the top to the cursor's,
+  // a wrapped row joined to the one before it, each trimmed on the right
+  // except the cursor's row, which is taken up to the cursor (so that a
+  // prompt's closing space counts). With the cursor's cell position.
+  screen() {
+    return this.page.evaluate(() => {
+      const buffer = window.enemyTerminal.buffer.active;
+      const cursorRow = buffer.baseY + buffer.cursorY;
+      const lines = [];
+      for (let y = 0; y <= cursorRow; y++) {
+        const row = buffer.getLine(y);
+        const text =
+          y === cursorRow
+            ? row.translateToString(false, 0, buffer.cursorX)
+            : row.translateToString(true);
+        if (row.isWrapped && lines.length !== 0) {
+          lines[lines.length - 1] += text;
+        } else {
+          lines.push(text);
+        }
+      }
+      return {
+        lines,
+        cursor: { x: buffer.cursorX, y: cursorRow },
+        scrollback: buffer.baseY,
+      };
+    });
+  }
+
+  // The column of the last cell that holds a character in each of the
+  // screen's rows, counted in cells (a wide character takes two).
+  lastCellColumns() {
+    return this.page.evaluate(() => {
+      const terminal = window.enemyTerminal;
+      const buffer = terminal.buffer.active;
+      const columns = [];
+      for (let y = 0; y < buffer.length; y++) {
+        const row = buffer.getLine(y);
+        let last = -1;
+        for (let x = 0; x < terminal.cols; x++) {
+          if (row.getCell(x).getChars() !== "") {
+            last = x;
+          }
+        }
+        columns.push({ text: row.translateToString(true), last });
+      }
+      return columns;
+    });
+  }
+
+  async screenshot(path) {
+    await this.page.screenshot({ path });
+  }
+
+  assertNoErrors() {
+    assert.deepEqual(this.errors, [], "the page reported errors");
+  }
+}
