@@ -35,9 +35,9 @@ FetchContent_Declare(googletest
   FIND_PACKAGE_ARGS NAMES GTest)
 FetchContent_MakeAvailable(googletest)
 
-# A cross-built test runs under an emulator, which the tests are listed
-# through too: they are listed when CTest runs them, not at build time, so a
-# build needs no emulator. Windows builds run under Wine (cmake/Wine.cmake).
+# A cross-built test runs under an emulator (Wine for Windows, see
+# cmake/Wine.cmake), which the tests are listed through too: they are listed
+# when CTest runs them, not at build time, so a build needs no emulator.
 if(CMAKE_CROSSCOMPILING)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
