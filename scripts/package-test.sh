@@ -8,11 +8,12 @@
 #     answers a transcript row.
 #   scripts/package-test.sh windows [WINE PRESET]
 #     cpack --preset windows-x86: the .zip holds the six programs, 32-bit
-#     Windows ones, beside the README. Given the Wine launcher WINE and the
-#     preset whose zip it can run (windows-x86, or windows-x64 where the
-#     kernel runs no 32-bit code), enemy_one.exe from that zip answers the
-#     same row under Wine. scripts/windows-test.sh --package runs this inside
-#     its Wine prefix, after installing MinGW-w64 and Wine.
+#     Windows ones, beside the README. Given WINE, a Windows build's Wine
+#     launcher (build/<preset>/wine), and the preset whose zip it can run
+#     (windows-x86, or windows-x64 where the kernel runs no 32-bit code),
+#     enemy_one.exe from that zip answers the same row under Wine.
+#     scripts/windows-test.sh --package runs this after its tests, with the
+#     launcher of the build they ran.
 # Ends on "packages: N passed, M failed" and fails if any check did.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
@@ -23,7 +24,7 @@ usage() {
   exit 2
 }
 
-programs=(enemy_one enemy_human enemy_pair enemy_array enemy_roster enemy_registry)
+programs=()
 passed=0
 failed=0
 work=$(mktemp -d)
@@ -48,13 +49,15 @@ fail() {
   return 1
 }
 
-# Builds `preset` and makes its packages afresh in build/<preset>/packages.
+# Builds `preset` and makes its packages afresh in build/<preset>/packages;
+# takes the list of the programs they must hold from the build.
 make_packages() {
   local preset=$1
   rm -rf "build/$preset/packages"
   cmake --preset "$preset" >/dev/null &&
     cmake --build --preset "$preset" -j "$(nproc)" >/dev/null &&
-    cpack --preset "$preset"
+    cpack --preset "$preset" &&
+    mapfile -t programs <"build/$preset/programs.txt"
 }
 
 # Prints the one path that matches the glob, or fails.
@@ -135,7 +138,8 @@ deb_fields() {
 
 native() {
   local deb tgz doc=share/doc/enemy-series
-  ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev || fail "installing dpkg-dev" || return
+  ensure_packages "${BUILD_PACKAGES[@]}" dpkg-dev=dpkg-shlibdeps || fail "installing dpkg-dev" ||
+    return
   check "cpack --preset default" make_packages default || return
   deb=$(one_file 'build/default/packages/enemy-series_*.deb') || fail "finding the .deb" || return
   tgz=$(one_file 'build/default/packages/enemy-series-*.tar.gz') || fail "finding the .tar.gz" ||

@@ -4,7 +4,8 @@
 # behind the harness's launcher (the harness itself runs natively). Any
 # memcheck error or definite or indirect leak fails the run. The
 # hostile-input tests are left out: tens of megabytes through valgrind take
-# many minutes, and the sanitizer build runs them.
+# many minutes, and the sanitizer build runs them. The two CTest runs write
+# build/valgrind/junit.xml and junit-memcheck.xml.
 #   scripts/valgrind.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,5 +17,8 @@ cmake --preset valgrind >/dev/null
 cmake --build --preset valgrind -j "$(nproc)"
 # The test preset sets the launcher for the transcripts. CTest's memory check
 # does not go with a test preset, so it runs in the build folder.
-ctest --preset valgrind -j "$(nproc)"
-(cd build/valgrind && ctest -T memcheck -LE 'hostile|transcript' -j "$(nproc)" --output-on-failure)
+status=0
+ctest --preset valgrind -j "$(nproc)" || status=1
+(cd build/valgrind && ctest -T memcheck -LE 'hostile|transcript' -j "$(nproc)" --output-on-failure \
+  --output-junit junit-memcheck.xml) || status=1
+exit "$status"
