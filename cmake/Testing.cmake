@@ -51,6 +51,11 @@ target_compile_options(enemy_test_text INTERFACE $<$<CXX_COMPILER_ID:MSVC>:/utf-
 # with the `label` given, if any. Under an emulator that needs setting up
 # first (ENEMY_EMULATOR_FIXTURE), each test requires that fixture.
 function(enemy_discover_tests target label)
+  # A cross build with nothing to run its tests under builds them and
+  # registers none.
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    return()
+  endif()
   set(properties)
   if(label)
     list(APPEND properties LABELS ${label})

@@ -121,6 +121,13 @@ tidy() {
   cmake --preset tidy >/dev/null && cmake --build --preset tidy
 }
 
+# The .tar.gz and the .deb, made by cpack and checked by CTest (tests/packages)
+# after the native suite has built the default preset; the .deb's
+# dependencies come from dpkg-shlibdeps.
+release_packages() {
+  ensure_packages dpkg-dev=dpkg-shlibdeps && ctest --preset package
+}
+
 packages=("${BUILD_PACKAGES[@]}" clang-format)
 if [ "$full" = 1 ]; then
   packages+=(shellcheck clang=clang++ clang-tidy)
@@ -132,11 +139,11 @@ stage --junit build/sanitize/junit.xml "sanitizer suite" cmake --workflow --pres
 if [ "$full" = 1 ]; then
   stage "shell scripts" check_shell
   stage "clang-tidy" tidy
-  stage "release packages" scripts/package-test.sh native
+  stage --junit build/default/junit.xml "release packages" release_packages
   stage --junit build/valgrind/junit.xml --junit build/valgrind/junit-memcheck.xml \
     "suite under valgrind" scripts/valgrind.sh
   stage --junit build/windows-x86/junit.xml --junit build/windows-x64/junit.xml \
-    --junit build/default/junit-wine.xml "Windows programs under Wine" scripts/windows-test.sh --package
+    --junit build/default/junit-wine.xml "Windows programs under Wine" scripts/windows-test.sh
   stage "fuzzing" scripts/fuzz.sh
 fi
 

@@ -37,8 +37,9 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
                          const ProcessOptions& options = {});
 
-// The command line that starts `program`, one of the series, as built.
-// ENEMY_PROGRAM_LAUNCHER, when set, goes in front, split at spaces: a checker
-// such as "valgrind -q". Throws std::invalid_argument for a name the build
+// The command line that starts `program`, one of the series, as built, or
+// from the folder ENEMY_PROGRAM_DIR names, when it is set: an unpacked
+// package's, say. ENEMY_PROGRAM_LAUNCHER, when set, goes in front, split at
+// spaces: a checker such as "valgrind -q". Throws std::invalid_argument for a name the build
 // does not know.
 std::vector<std::string> ProgramCommand(const std::string& program);
