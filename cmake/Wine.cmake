@@ -32,7 +32,7 @@ find_program(ENEMY_WINESERVER NAMES wineserver)
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   return()
 elseif(NOT ENEMY_WINE OR NOT ENEMY_WINESERVER)
-  message(STATUS "No Wine to run ${architecture} programs: the tests are built, not registered")
+  message(STATUS "No Wine for ${architecture} programs: tests that run them are not registered")
   return()
 endif()
 
