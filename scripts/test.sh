@@ -140,8 +140,7 @@ if [ "$full" = 1 ]; then
   stage "shell scripts" check_shell
   stage "clang-tidy" tidy
   stage --junit build/default/junit.xml "release packages" release_packages
-  stage --junit build/valgrind/junit.xml --junit build/valgrind/junit-memcheck.xml \
-    "suite under valgrind" scripts/valgrind.sh
+  stage --junit build/valgrind/junit.xml "suite under valgrind" scripts/valgrind.sh
   stage --junit build/windows-x86/junit.xml --junit build/windows-x64/junit.xml \
     --junit build/default/junit-wine.xml "Windows programs under Wine" scripts/windows-test.sh
   stage "fuzzing" scripts/fuzz.sh
