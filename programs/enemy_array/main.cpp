@@ -1,8 +1,6 @@
 // enemy_array: the user picks a kind of enemy and how many (one to three),
 // enters that many enemies of that kind and sees them all, numbered. The
 // enemies live in two fixed arrays, one per kind, for the whole run.
-#include <optional>
-
 #include "console.h"
 #include "enemy_stats.h"
 
@@ -13,8 +11,8 @@ constexpr const char* kComplaint = "違うわー\n\n";
 constexpr const char* kClearCommand = "CLS";
 
 // Asks for the kind until the reply is 1 (humanoid) or 2 (bird), then clears
-// the screen. Returns nothing if the input ends first.
-std::optional<EnemyKind> ChooseKind() {
+// the screen. Returns false if the input ends first.
+bool ChooseKind(EnemyKind& kind) {
   int choice = 0;
   for (;;) {
     Printf("+----------------------------+\n");
@@ -28,20 +26,20 @@ std::optional<EnemyKind> ChooseKind() {
     const bool inputLeft = ReadNumber(choice);
     Printf("\n");
     if (!inputLeft) {
-      return std::nullopt;
+      return false;
     }
     if (choice == 1 || choice == 2) {
       ClearScreen(kClearCommand);
-      return choice == 1 ? Human : Bird;
+      kind = choice == 1 ? Human : Bird;
+      return true;
     }
     ShowRetryNotice(kComplaint, kClearCommand);
   }
 }
 
 // Asks how many enemies of `kind` to create until the reply is 1 to
-// ARRAY_MAX. Returns nothing if the input ends first.
-std::optional<int> ChooseCount(EnemyKind kind) {
-  int count = 0;
+// ARRAY_MAX. Returns false if the input ends first.
+bool ChooseCount(EnemyKind kind, int& count) {
   for (;;) {
     Printf("+----------+\n");
     Printf(kind == Human ? "| 人型の敵 |\n" : "| 鳥型の敵 |\n");
@@ -50,10 +48,10 @@ std::optional<int> ChooseCount(EnemyKind kind) {
     const bool inputLeft = ReadNumber(count);
     Printf("\n");
     if (!inputLeft) {
-      return std::nullopt;
+      return false;
     }
     if (count >= 1 && count <= ARRAY_MAX) {
-      return count;
+      return true;
     }
     ShowRetryNotice(kComplaint, kClearCommand);
   }
@@ -88,13 +86,14 @@ int main() {
   CEnemyStats humans[ARRAY_MAX];
   CEnemyStats birds[ARRAY_MAX];
 
+  EnemyKind kind = Human;
+  int count = 0;
+
   // The end of the input during either menu leads straight to the last wait.
-  if (const std::optional<EnemyKind> kind = ChooseKind()) {
-    if (const std::optional<int> count = ChooseCount(*kind)) {
-      CEnemyStats* enemies = *kind == Human ? humans : birds;
-      InputEnemies(*kind, enemies, *count);
-      ShowEnemies(*kind, enemies, *count);
-    }
+  if (ChooseKind(kind) && ChooseCount(kind, count)) {
+    CEnemyStats* enemies = kind == Human ? humans : birds;
+    InputEnemies(kind, enemies, count);
+    ShowEnemies(kind, enemies, count);
   }
 
   WaitForKey();

@@ -3,6 +3,7 @@
 #pragma once
 
 // The kinds of enemy. The humanoid is number 1 in the menus, the bird 2.
+// Each kind has its row in the table of texts in enemy_stats.cpp.
 enum EnemyKind { Generic, Human, Bird };
 
 // An enemy's values; which kind it is, the program knows.
@@ -27,20 +28,8 @@ void PrintCreateBanner(EnemyKind kind);
 // Prints the line that names `kind`, such as "( 人型 )"; the generic enemy has none.
 void PrintKindLabel(EnemyKind kind);
 
-// Asks for hit points and attack power, the values every kind has.
-void InputHpAndAttack(int& hp, int& attack);
-
-// Asks for the speed value of `kind`.
-void InputSpeed(EnemyKind kind, int& speed);
-
 // Asks for all three values of `stats`; no line end follows the last reply.
 void InputStats(EnemyKind kind, CEnemyStats& stats);
-
-// Prints the hit point and attack power lines.
-void PrintHpAndAttack(int hp, int attack);
-
-// Prints the speed line of `kind`.
-void PrintSpeedLine(EnemyKind kind, int speed);
 
 // Prints the three value lines of `stats`.
 void PrintStatLines(EnemyKind kind, const CEnemyStats& stats);

@@ -1,6 +1,7 @@
 #include "enemy.h"
 
 #include "enemy_stats.h"
+#include "enemy_stats_internal.h"
 
 int CEnemy::s_nCount = 0;
 int CEnemyHuman::s_nCount = 0;
@@ -20,6 +21,9 @@ void CEnemy::Finalize() {}
 void CEnemy::Input() { InputHpAndAttack(m_nHp, m_nAttack); }
 
 void CEnemy::Print() const { PrintHpAndAttack(m_nHp, m_nAttack); }
+
+// Each kind adds its own texts, its row of the kinds' table, around the
+// values every enemy has.
 
 CEnemyHuman::CEnemyHuman() : m_nWalkSpeed(0) { ++s_nCount; }
 

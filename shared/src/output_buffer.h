@@ -33,8 +33,7 @@ private:
   void PrintThroughVsnprintf(const char* format, std::va_list args) ENEMY_PRINTF_FORMAT(2, 0);
   // Add to the buffer, writing it out whenever it is full.
   void Add(std::string_view text);
-  void AddSpaces(std::size_t count);
-  void WriteThrough(const char* data, std::size_t size);
+  void WriteThrough(std::string_view text);
 
   ByteSink& sink_;
   FailureHandler onFailure_;

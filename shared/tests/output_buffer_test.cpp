@@ -16,9 +16,9 @@
 
 namespace {
 
-template <typename Argument> std::string Snprintf(const char* format, Argument argument) {
-  std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, argument)), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, argument);
+template <typename... Arguments> std::string Snprintf(const char* format, Arguments... arguments) {
+  std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, arguments...)), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, arguments...);
   return text;
 }
 
@@ -32,8 +32,9 @@ TEST(OutputBufferTest, FormatsNumbersAsPrintfDoes) {
       {"%d", 0},          {"%d", 7},       {"%d", -7},       {"%d", INT_MAX},
       {"%d", INT_MIN},    {"%2d", 5},      {"%2d", -5},      {"%2d", 123},
       {"%12d|", INT_MIN}, {"plain\n", 1},  {"%d.人型\n", 1}, {"# %2d体目の敵 #\n", 3},
-      {"%05d", 42},       {"%-3d|", 5},    {"%+d", 5},       {"% d", 5},
-      {"%x", 255},        {"100%% %d", 1}, {"%.3d", 7},      {"%70000d|", 1},
+      {"%9d|", -5},       {"%10d|", 5},    {"%05d", 42},     {"%-3d|", 5},
+      {"%+d", 5},         {"% d", 5},      {"%x", 255},      {"100%% %d", 1},
+      {"%.3d", 7},        {"%70000d|", 1},
   };
   for (const auto& row : cases) {
     FakeConsole console("");
@@ -47,8 +48,8 @@ TEST(OutputBufferTest, FormatsTextAsPrintfDoes) {
     const char* format;
     const char* text;
   } cases[] = {
-      {"%s", "abc"},   {"%s", ""},      {"[%5s]", "ab"},      {"[%2s]", "abcd"},
-      {"%-5s|", "ab"}, {"%.2s", "abc"}, {"%s\n", "違うわー"},
+      {"%s", "abc"},   {"%s", ""},           {"[%5s]", "ab"}, {"[%2s]", "abcd"}, {"%-5s|", "ab"},
+      {"%.2s", "abc"}, {"%s\n", "違うわー"}, {"[%9s]", "a"},  {"[%10s]", "a"},
   };
   for (const auto& row : cases) {
     FakeConsole console("");
@@ -58,19 +59,24 @@ TEST(OutputBufferTest, FormatsTextAsPrintfDoes) {
 }
 
 // Lines of varying length end the buffer at every offset in turn, so some
-// are split between two writes; every byte must arrive once and in order.
+// are split between two writes; every byte must arrive once and in order,
+// whether the console formats the line itself or through vsnprintf.
 TEST(OutputBufferTest, LinesAcrossTheBufferEndKeepEveryByte) {
-  FakeConsole console("");
-  std::string expected;
-  for (int i = 0; i < 40000; ++i) {
-    Printf("%2d体目 %s\n", i, i % 3 == 0 ? "x" : "yy");
-    expected += Snprintf("%2d体目 ", i) + (i % 3 == 0 ? "x" : "yy") + "\n";
+  for (const char* format : {"%2d体目 %s\n", "%-3d体目 %s\n"}) {
+    FakeConsole console("");
+    std::string expected;
+    for (int i = 0; i < 40000; ++i) {
+      const char* text = i % 3 == 0 ? "x" : "yy";
+      Printf(format, i, text);
+      expected += Snprintf(format, i, text);
+    }
+    const std::string& output = console.Output();
+    const auto mismatch =
+        std::mismatch(output.begin(), output.end(), expected.begin(), expected.end()).first;
+    EXPECT_EQ(output.size(), expected.size()) << format;
+    EXPECT_EQ(mismatch, output.end())
+        << format << ": first difference at byte " << mismatch - output.begin();
   }
-  const std::string& output = console.Output();
-  const auto mismatch =
-      std::mismatch(output.begin(), output.end(), expected.begin(), expected.end()).first;
-  EXPECT_EQ(output.size(), expected.size());
-  EXPECT_EQ(mismatch, output.end()) << "first difference at byte " << mismatch - output.begin();
 }
 
 }  // namespace
