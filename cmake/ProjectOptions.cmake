@@ -1,5 +1,5 @@
-# Settings shared by every target: the warnings, the sanitizers and the byte
-# encoding of the text literals. The options that steer them are declared at
+# Settings shared by every target: the warnings, the sanitizers, the byte
+# encoding of the text literals and the Windows headers' preamble. The options that steer them are declared at
 # the top of the top-level CMakeLists.txt; the language level is the
 # library's own (shared/CMakeLists.txt).
 include_guard(GLOBAL)
@@ -24,6 +24,13 @@ if(ENEMY_SANITIZE)
   target_compile_options(enemy_sanitizers INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(enemy_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# <windows.h> without its min and max macros, which break std::min and
+# std::max, and without the rarely used parts it would bring in otherwise.
+add_library(enemy_windows_headers INTERFACE)
+if(WIN32)
+  target_compile_definitions(enemy_windows_headers INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()
 
 # The programs carry their own copy of the C++ run-time support. Loading the

@@ -35,8 +35,9 @@ FetchContent_Declare(googletest
   FIND_PACKAGE_ARGS NAMES GTest)
 FetchContent_MakeAvailable(googletest)
 
-# A cross-built test runs under the emulator (Wine for Windows), which needs
-# its prefix set up: tests are listed when CTest runs them, not at build time.
+# A cross-built test runs under an emulator (Wine for Windows, see
+# cmake/Wine.cmake), which the tests are listed through too: they are listed
+# when CTest runs them, not at build time, so a build needs no emulator.
 if(CMAKE_CROSSCOMPILING)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
@@ -46,21 +47,55 @@ endif()
 add_library(enemy_test_text INTERFACE)
 target_compile_options(enemy_test_text INTERFACE $<$<CXX_COMPILER_ID:MSVC>:/utf-8>)
 
+# Registers the tests of the GoogleTest executable `target` with CTest, each
+# with the `label` given, if any. Under an emulator that needs setting up
+# first (ENEMY_EMULATOR_FIXTURE), each test requires that fixture.
+function(enemy_discover_tests target label)
+  # A cross build with nothing to run its tests under builds them and
+  # registers none.
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    return()
+  endif()
+  set(properties)
+  if(label)
+    list(APPEND properties LABELS ${label})
+  endif()
+  if(ENEMY_EMULATOR_FIXTURE)
+    list(APPEND properties FIXTURES_REQUIRED ${ENEMY_EMULATOR_FIXTURE})
+  endif()
+  if(properties)
+    set(properties PROPERTIES ${properties})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${properties})
+endfunction()
+
 # A GoogleTest executable from `sources`, linked with the shared library.
 function(add_enemy_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE enemy_shared GTest::gtest_main enemy_warnings
                                         enemy_sanitizers)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  enemy_discover_tests(${name} "")
+endfunction()
+
+# A GoogleTest executable that starts the built programs, as the transcript
+# tables, the terminal tests and the hostile-input tests do. It links the
+# harness (tests/transcript), which finds a program by its name, and is built
+# after every program, so that it never starts a stale one.
+#   add_process_test(<name> LABEL <label> SOURCES <source>...)
+function(add_process_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL" "SOURCES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE enemy_test_support GTest::gtest_main enemy_warnings
+                                        enemy_sanitizers)
+  add_dependencies(${name} ${ENEMY_PROGRAMS})
+  enemy_discover_tests(${name} "${arg_LABEL}")
 endfunction()
 
 # The transcript table of `program`: runs the built program on each row.
 function(add_transcript_test program source)
   set(name ${program}_transcript_test)
-  add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/tests/transcript/program_under_test.cpp)
-  target_compile_definitions(${name} PRIVATE ENEMY_PROGRAM_PATH="$<TARGET_FILE:${program}>")
-  target_link_libraries(${name} PRIVATE enemy_transcript GTest::gtest_main enemy_test_text
-                                        enemy_warnings enemy_sanitizers)
-  add_dependencies(${name} ${program})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS transcript)
+  add_process_test(${name} LABEL transcript
+                   SOURCES ${source} ${PROJECT_SOURCE_DIR}/tests/transcript/program_under_test.cpp)
+  target_compile_definitions(${name} PRIVATE ENEMY_PROGRAM="${program}")
+  target_link_libraries(${name} PRIVATE enemy_transcript)
 endfunction()

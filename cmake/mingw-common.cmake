@@ -1,6 +1,6 @@
 # The part of the MinGW-w64 toolchain files that does not depend on the
-# target processor; ENEMY_MINGW_TRIPLET names the compiler's prefix and
-# ENEMY_WINE_LOADER the Wine loader that runs its programs.
+# target processor; ENEMY_MINGW_TRIPLET names the compiler's prefix. The
+# tests run under Wine, which cmake/Wine.cmake sets up.
 #
 # Debian installs each compiler in a win32-threads and a posix-threads
 # variant. The programs start no threads, so either builds them; GoogleTest
@@ -24,15 +24,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No libstdc++-6.dll, libgcc_s_dw2-1.dll or libwinpthread-1.dll beside the
 # programs: a console program is copied and started on its own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Cross-built tests run under Wine: CTest starts each test program through
-# it. Debian keeps one loader for each processor in /usr/lib/wine, "wine"
-# for 32-bit programs and "wine64" for 64-bit ones; elsewhere they are on
-# the PATH.
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(ENEMY_WINE NAMES ${ENEMY_WINE_LOADER} PATHS /usr/lib/wine NO_DEFAULT_PATH)
-  find_program(ENEMY_WINE NAMES ${ENEMY_WINE_LOADER})
-  if(ENEMY_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${ENEMY_WINE})
-  endif()
-endif()

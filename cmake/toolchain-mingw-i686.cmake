@@ -4,5 +4,4 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(ENEMY_MINGW_TRIPLET i686-w64-mingw32)
-set(ENEMY_WINE_LOADER wine)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

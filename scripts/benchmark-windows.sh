@@ -11,46 +11,21 @@
 # is built in a temporary git worktree, which is removed afterwards.
 #
 # The build is the 32-bit one where this kernel runs 32-bit x86 code, and
-# the 64-bit one otherwise, as in scripts/windows-test.sh; ENEMY_WINDOWS_ARCH
-# chooses. Takes a few minutes; not part of the test command.
+# the 64-bit one otherwise, as in scripts/windows-test.sh (windows_arch in
+# scripts/packages.sh); ENEMY_WINDOWS_ARCH chooses. Takes a few minutes; not part of the test command.
 #   scripts/benchmark-windows.sh [COMMIT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 before=${1:-91f137e}
-ensure_packages "${BUILD_PACKAGES[@]}" hyperfine wine
-
-arch=${ENEMY_WINDOWS_ARCH:-}
-if [ -z "$arch" ]; then
-  arch=x86
-  probe=$(mktemp -d)
-  printf '.globl _start\n_start:\n  movl $1, %%eax\n  xorl %%ebx, %%ebx\n  int $0x80\n' >"$probe/p.s"
-  if ! { as --32 -o "$probe/p.o" "$probe/p.s" && ld -m elf_i386 -o "$probe/p" "$probe/p.o" &&
-    "$probe/p"; } >/dev/null 2>&1; then
-    arch=x64
-    echo "benchmark-windows: NOTE: this kernel does not run 32-bit x86 programs;" \
-      "measuring the 64-bit build under 64-bit Wine" >&2
-  fi
-  rm -rf "$probe"
+ensure_packages "${BUILD_PACKAGES[@]}" hyperfine
+arch=$(windows_arch)
+ensure_windows_tools "$arch"
+if [ "$arch" = x64 ] && [ -z "${ENEMY_WINDOWS_ARCH:-}" ]; then
+  echo "benchmark-windows: NOTE: this kernel does not run 32-bit x86 programs;" \
+    "measuring the 64-bit build under 64-bit Wine" >&2
 fi
-case $arch in
-x86)
-  ensure_packages g++-mingw-w64-i686-win32 wine32:i386
-  wine=/usr/lib/wine/wine server=/usr/lib/wine/wineserver32
-  [ -x /usr/lib/wine/wineserver64 ] && server=/usr/lib/wine/wineserver64
-  export WINEARCH=win32
-  ;;
-x64)
-  ensure_packages g++-mingw-w64-x86-64-win32 wine64
-  wine=/usr/lib/wine/wine64 server=/usr/lib/wine/wineserver64
-  export WINEARCH=win64
-  ;;
-*)
-  echo "ENEMY_WINDOWS_ARCH is x86 or x64, not '$arch'" >&2
-  exit 1
-  ;;
-esac
 
 started=$SECONDS
 work=$PWD/build/bench-windows
@@ -58,7 +33,8 @@ rm -rf "$work"
 mkdir -p "$work/data"
 
 # Builds enemy_registry.exe from the sources in `source` into `tree`, without
-# tests, and copies it to `exe`.
+# tests, and copies it to `exe`. The work tree's build brings the Wine
+# launchers that both builds run under (cmake/Wine.cmake).
 build_program() {
   local source=$1 tree=$2 exe=$3
   cmake -S "$source" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -73,21 +49,18 @@ trap 'git worktree remove --force "$checkout" >/dev/null 2>&1 || true' EXIT
 build_program "$checkout" "$work/before" "$work/data/before.exe"
 build_program "$PWD" "$work/after" "$work/data/after.exe"
 
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
-mkdir -p "$WINEPREFIX"
+wine=$work/after/wine
+server=$work/after/wineserver
 # One server and Wine's services for every run, so that no run pays for them.
 "$server" -p </dev/null >/dev/null 2>&1
 trap '"$server" -k >/dev/null 2>&1 || true; git worktree remove --force "$checkout" >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot -i </dev/null >"$work/wineboot.log" 2>&1
 
 cd "$work/data"
-session='1\n10 20 30\n2\n11 21 31\n1\n12\n22\n32\n2\n13 23 33\n1\n14 24 34\n\n'
-printf "$session" >session.in
+printf '1\n10 20 30\n2\n11 21 31\n1\n12\n22\n32\n2\n13 23 33\n1\n14 24 34\n\n' >session.in
 {
   awk 'BEGIN { for (i = 0; i < 50; i++) printf "9\n\n" }'
-  printf "$session"
+  cat session.in
 } >refusals.in
 # Both must hold the same dialogue. Under Wine a redirected "cls" writes no
 # form feed, so the earlier build's output has none.

@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-ensure_packages cmake make g++ gcc hyperfine valgrind time strace
+ensure_packages cmake make g++ gcc hyperfine valgrind time=/usr/bin/time strace
 
 started=$SECONDS
 build=build/bench

@@ -19,9 +19,9 @@ source scripts/packages.sh
 
 program_seconds=${1:-20}
 reader_seconds=${2:-30}
-read -r -a programs <<<"${FUZZ_PROGRAMS:-enemy_one enemy_human enemy_pair enemy_array enemy_roster enemy_registry}"
 
-ensure_packages cmake make afl++ clang libclang-rt-14-dev
+ensure_packages cmake make afl++=afl-fuzz clang=clang++ \
+  libclang-rt-14-dev='/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a'
 
 # An input AFL++ saved as a hang is one only if it still runs after this.
 hang_seconds=10
@@ -114,6 +114,12 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 cmake --preset fuzz-sanitize >/dev/null
 cmake --build --preset fuzz-sanitize -j "$(nproc)"
+# Every program the build knows, unless FUZZ_PROGRAMS names some.
+if [ -n "${FUZZ_PROGRAMS:-}" ]; then
+  read -r -a programs <<<"$FUZZ_PROGRAMS"
+else
+  mapfile -t programs <build/fuzz/programs.txt
+fi
 
 for program in "${programs[@]}"; do
   stage "AFL++: $program for ${program_seconds}s"

@@ -2,19 +2,16 @@
 # Builds the programs if needed and starts one of them: enemy_registry, the
 # fullest of the series, unless another is named. A build says so in one
 # line on standard error; a program already built starts at once.
-#   scripts/run.sh [enemy_one|enemy_human|enemy_pair|enemy_array|enemy_roster|enemy_registry]
+#   scripts/run.sh [PROGRAM]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
+[ $# -le 1 ] || {
+  echo "usage: $0 [PROGRAM]" >&2
+  exit 2
+}
 program=${1:-enemy_registry}
-case "$program" in
-  enemy_one | enemy_human | enemy_pair | enemy_array | enemy_roster | enemy_registry) ;;
-  *)
-    echo "usage: $0 [enemy_one|enemy_human|enemy_pair|enemy_array|enemy_roster|enemy_registry]" >&2
-    exit 2
-    ;;
-esac
 
 ensure_packages "${BUILD_PACKAGES[@]}"
 announce() { echo "building $program …" >&2; }
@@ -27,6 +24,12 @@ if [ ! -f build/default/CMakeCache.txt ]; then
   announce
   announced=1
   cmake --preset default >/dev/null
+fi
+# The programs are the ones the build knows (ENEMY_PROGRAMS in CMakeLists.txt).
+mapfile -t programs <build/default/programs.txt
+if [[ " ${programs[*]} " != *" $program "* ]]; then
+  echo "usage: $0 [PROGRAM]; the programs are ${programs[*]}" >&2
+  exit 2
 fi
 cmake --build --preset default --target "$program" -j "$(nproc)" |
   while IFS= read -r line; do

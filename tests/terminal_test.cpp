@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "terminal.h"
 
 extern char** environ;
@@ -29,7 +30,7 @@ class TerminalTest : public ::testing::TestWithParam<Locale> {};
 // locale, which cannot show Japanese at all, gets UTF-8 too.
 TEST_P(TerminalTest, ShowsJapaneseInUtf8) {
   const std::string shown =
-      RunInTerminal({ENEMY_ONE_PATH}, "120 35 7\n\n", {GetParam().setting, "LANG="});
+      RunInTerminal(ProgramCommand("enemy_one"), "120 35 7\n\n", {GetParam().setting, "LANG="});
   EXPECT_NE(shown.find("| 敵を生成します |\r\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("体力を入力してください > "), std::string::npos) << shown;
   EXPECT_NE(shown.find("+++ 敵のパラメータ +++\r\n体力     : 120\r\n攻撃力   : 35\r\n"
@@ -110,7 +111,7 @@ TEST(TerminalEncodingTest, ShowsJapaneseInEucJp) {
     GTEST_SKIP() << "localedef could not make ja_JP.eucJP (is the locales package installed?)";
   }
   const std::string shown =
-      RunInTerminal({ENEMY_ARRAY_PATH}, "1\n1\n120 35 7\n\n", locale.Environment());
+      RunInTerminal(ProgramCommand("enemy_array"), "1\n1\n120 35 7\n\n", locale.Environment());
   for (const char* line : {"| 生成する敵を選んでください |\r\n",
                            "生成する数を指定してください(1～3) > ", "歩く速度 : 7\r\n"}) {
     EXPECT_NE(shown.find(Encode(line, "EUC-JP")), std::string::npos) << line;
@@ -121,7 +122,7 @@ TEST(TerminalEncodingTest, ShowsJapaneseInEucJp) {
 // the scrollback. The notice before the clear must already be on screen.
 TEST(TerminalClearTest, ClearsWithEscapeSequences) {
   const std::string shown =
-      RunInTerminal({ENEMY_REGISTRY_PATH}, "9\n\n0\n\n", {"LC_ALL=C.UTF-8", "LANG="});
+      RunInTerminal(ProgramCommand("enemy_registry"), "9\n\n0\n\n", {"LC_ALL=C.UTF-8", "LANG="});
   const std::size_t notice = shown.find("*** 何かキーを入力してください ***\r\n");
   const std::size_t clear = shown.find("\x1b[H\x1b[2J\x1b[3J");
   ASSERT_NE(notice, std::string::npos) << shown;

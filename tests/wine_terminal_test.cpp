@@ -1,118 +1,110 @@
 // The Windows build's programs under Wine at a pseudo-terminal. Wine's
 // console draws the console's screen buffer on the terminal in the locale's
-// encoding, so this checks the wide-character console output and the console
-// API's clear as a person at a terminal would see them.
+// encoding; these tests read the terminal's screen as a person would see it
+// (Screen), whatever sequences a Wine version draws it with: the Japanese
+// decoded, the boxes' columns, and a cleared screen.
 //
 // scripts/windows-test.sh names the programs' folder in ENEMY_WINDOWS_BIN and
-// Wine's loader in ENEMY_WINE, with the Wine prefix it has set up; without
-// them the tests are skipped. Wine reads Enter as "\r" once its console has
-// the terminal, so the replies end in "\r" and are typed into a terminal
-// that already passes them on unchanged.
-#include <algorithm>
-#include <cstddef>
+// the Windows build's Wine launcher in ENEMY_WINE; without them the tests are
+// skipped. Wine reads Enter as "\r" once its console has the terminal, so
+// the replies end in "\r" and are typed into a terminal that already passes
+// them on unchanged.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "screen.h"
 #include "terminal.h"
 
 namespace {
+
+const std::string kReplacementCharacter = "\xEF\xBF\xBD";
 
 class WineTerminalTest : public ::testing::Test {
 protected:
   void SetUp() override {
     const char* bin = std::getenv("ENEMY_WINDOWS_BIN");
-    if (bin == nullptr || *bin == '\0') {
-      GTEST_SKIP() << "ENEMY_WINDOWS_BIN does not name the Windows programs' folder; "
-                      "scripts/windows-test.sh runs this test";
+    const char* wine = std::getenv("ENEMY_WINE");
+    if (bin == nullptr || *bin == '\0' || wine == nullptr || *wine == '\0') {
+      GTEST_SKIP() << "ENEMY_WINDOWS_BIN and ENEMY_WINE do not name the Windows programs' "
+                      "folder and Wine; scripts/windows-test.sh runs this test";
     }
     bin_ = bin;
-    const char* wine = std::getenv("ENEMY_WINE");
-    wine_ = wine != nullptr && *wine != '\0' ? wine : "/usr/bin/wine";
+    wine_ = wine;
   }
 
-  // What the terminal shows while `program` runs on `typed`, without the
-  // carriage returns that Wine and the terminal put before each line end.
-  std::string Shown(const std::string& program, const std::string& typed) const {
-    std::string shown =
-        RunInTerminal({wine_, bin_ + "/" + program + ".exe"}, typed,
-                      {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "WINEDEBUG=-all"}, TypedInput::Raw);
-    std::string lines;
-    for (const char c : shown) {
-      if (c != '\r') {
-        lines += c;
-      }
+  // What the terminal shows while `program` runs on `typed`, one screen after
+  // each line of its output, the last once it has ended.
+  std::vector<std::vector<std::string>> Screens(const std::string& program,
+                                                const std::string& typed) {
+    const std::string shown = RunInTerminal({wine_, bin_ + "/" + program + ".exe"}, typed,
+                                            {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, TypedInput::Raw);
+    std::vector<std::vector<std::string>> screens;
+    for (std::size_t from = 0; from < shown.size();) {
+      const std::size_t to = std::min(shown.find('\n', from), shown.size() - 1) + 1;
+      screen_.Apply(shown.substr(from, to - from));
+      screens.push_back(screen_.Lines());
+      from = to;
     }
-    return lines;
+    return screens;
   }
+
+  Screen screen_{kTerminalRows, kTerminalColumns};
 
 private:
   std::string bin_;
   std::string wine_;
 };
 
-// Whether `text` is well-formed UTF-8: no code page 932 byte reached the
-// terminal unconverted.
-bool IsUtf8(const std::string& text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80    ? 1
-                               : lead >= 0xF5 ? 0
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                               : lead >= 0xC2 ? 2
-                                              : 0;
-    if (length == 0 || at + length > text.size()) {
-      return false;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-        return false;
-      }
-    }
-    at += length;
+// The rows of `screen` joined, one line each, for a failure's message.
+std::string Shown(const std::vector<std::string>& screen) {
+  std::string text;
+  for (const std::string& line : screen) {
+    text += line + "\n";
   }
-  return true;
+  return text;
 }
 
-// The box's rules are as wide as its Japanese line, two columns to a
-// character, only if every character arrived whole.
-TEST_F(WineTerminalTest, ShowsTheJapaneseInUtf8WithTheBoxIntact) {
-  const std::string shown = Shown("enemy_one", "120 35 7\r\r");
-  EXPECT_TRUE(IsUtf8(shown)) << shown;
-  EXPECT_NE(shown.find("+----------------+\n| 敵を生成します |\n+----------------+\n"),
-            std::string::npos)
-      << shown;
-  EXPECT_NE(shown.find("体力を入力してください >"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("+++ 敵のパラメータ +++\n体力     : 120\n攻撃力   : 35\n"
-                       "すばやさ : 7\n"),
-            std::string::npos)
-      << shown;
+bool Shows(const std::vector<std::string>& screen, const std::string& line) {
+  return std::find(screen.begin(), screen.end(), line) != screen.end();
 }
 
-// Wine's console shows a cleared screen buffer by homing the cursor and
-// erasing every line ("\x1b[H", then "\x1b[K" on each). The notice must be
-// shown before the clear, and the menu asked again after it, from the top.
+// A box stands straight only if every character arrived whole and as itself:
+// a Japanese character takes two cells, its code page 932 bytes would not.
+TEST_F(WineTerminalTest, ShowsTheJapaneseWithTheBoxStraight) {
+  const std::vector<std::string> screen = Screens("enemy_one", "120 35 7\r\r").back();
+  ASSERT_GE(screen.size(), 3U) << Shown(screen);
+  EXPECT_EQ(Shown(screen).find(kReplacementCharacter), std::string::npos) << Shown(screen);
+  EXPECT_EQ(screen[0], "+----------------+");
+  EXPECT_EQ(screen[1], "| 敵を生成します |");
+  EXPECT_EQ(screen[2], "+----------------+");
+  EXPECT_EQ(screen_.Width(1), screen_.Width(0)) << "the title's closing bar is out of line";
+  for (const char* line :
+       {"+++ 敵のパラメータ +++", "体力     : 120", "攻撃力   : 35", "すばやさ : 7"}) {
+    EXPECT_TRUE(Shows(screen, line)) << line << " is not on the screen:\n" << Shown(screen);
+  }
+}
+
+// After a refused reply the notice is shown, then the screen is cleared and
+// the menu asked again from the top.
 TEST_F(WineTerminalTest, ClearsTheScreenBeforeTheMenuIsAskedAgain) {
-  const std::string shown = Shown("enemy_registry", "9\r\r0\r\r");
-  const std::string menu = "#  1体目の敵はどのタイプにしますか？ #";
-  const std::size_t notice = shown.find("*** 何かキーを入力してください ***\n");
-  ASSERT_NE(notice, std::string::npos) << shown;
-  const std::size_t clear = shown.find("\x1b[H\x1b[K\n", notice);
-  ASSERT_NE(clear, std::string::npos) << "no clear after the notice:\n" << shown;
-  const std::size_t again = shown.find(menu, clear);
-  ASSERT_NE(again, std::string::npos) << "no menu after the clear:\n" << shown;
-  EXPECT_EQ(shown.find("*** 何かキーを入力してください ***", clear), std::string::npos)
-      << "the cleared notice was drawn again:\n"
-      << shown;
-  // Drawn from the top: after the last cursor home only the menu's rule
-  // comes before its question.
-  const std::size_t home = shown.rfind("\x1b[H", again);
-  EXPECT_EQ(std::count(shown.begin() + static_cast<std::ptrdiff_t>(home),
-                       shown.begin() + static_cast<std::ptrdiff_t>(again), '\n'),
-            1)
-      << shown;
+  const std::string notice = "*** 何かキーを入力してください ***";
+  const std::string banner = "| 敵のデータを入力します(最大5体まで) |";
+  const std::vector<std::vector<std::string>> screens = Screens("enemy_registry", "9\r\r0\r\r");
+  bool noticeShown = false;
+  for (const std::vector<std::string>& screen : screens) {
+    noticeShown = noticeShown || (Shows(screen, notice) && Shows(screen, banner));
+  }
+  EXPECT_TRUE(noticeShown) << "no notice below the banner";
+  const std::vector<std::string>& last = screens.back();
+  ASSERT_GE(last.size(), 2U) << Shown(last);
+  EXPECT_EQ(last[0], "#====================================#") << Shown(last);
+  EXPECT_EQ(last[1], "#  1体目の敵はどのタイプにしますか？ #") << Shown(last);
+  EXPECT_FALSE(Shows(last, notice)) << Shown(last);
+  EXPECT_FALSE(Shows(last, banner)) << Shown(last);
+  EXPECT_TRUE(Shows(last, "/ 敵が登録されていません /")) << Shown(last);
 }
 
 }  // namespace

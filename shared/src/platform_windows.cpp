@@ -2,12 +2,6 @@
 // code page 932 get the dialogue's bytes as they are; a console with another
 // code page gets the same characters through the console's wide-character
 // output, and the console API clears the window.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <io.h>

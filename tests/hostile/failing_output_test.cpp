@@ -1,20 +1,33 @@
 // Each program with a standard output that fails while fifty megabytes of
 // input wait: it must end at once, with a message or, for a closed pipe,
 // by SIGPIPE, and never go on to read the input it can no longer answer.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "built_programs.h"
+#include "large_input.h"
 #include "process.h"
-#include "programs.h"
 
 namespace {
 
 constexpr std::size_t kInputSize = 50'000'000;
+
+// The programs with a menu, which answer a refused reply with the same
+// question for as long as the input lasts.
+constexpr const char* kMenuPrograms[] = {"enemy_array", "enemy_roster", "enemy_registry"};
+
+bool HasMenu(const std::string& program) {
+  return std::find(std::begin(kMenuPrograms), std::end(kMenuPrograms), program) !=
+         std::end(kMenuPrograms);
+}
 
 // Input that keeps the program talking for as long as it lasts: refused menu
 // replies, or, where there is no menu, one enemy and then lines that only
@@ -23,10 +36,8 @@ const std::string& FloodingInput(const std::string& program) {
   static std::map<std::string, std::string> inputs;
   std::string& input = inputs[program];
   if (input.empty()) {
-    const bool menu =
-        program == "enemy_array" || program == "enemy_roster" || program == "enemy_registry";
-    input =
-        menu ? Repeat("9\n\n", kInputSize / 3) : "1 2 3 4 5 6\n" + Repeat("x\n", kInputSize / 2);
+    input = HasMenu(program) ? Repeat("9\n\n", kInputSize / 3)
+                             : "1 2 3 4 5 6\n" + Repeat("x\n", kInputSize / 2);
   }
   return input;
 }
@@ -51,7 +62,7 @@ TEST_P(FailingOutputTest, FullDeviceEndsWithAMessage) {
   const std::string& input = FloodingInput(program);
   ProcessOptions options;
   options.stdoutPath = "/dev/full";
-  const ProcessResult result = RunProcess(Command(program), input, options);
+  const ProcessResult result = RunProcess(ProgramCommand(program), input, options);
   ExpectEarlyEnd(result, input);
   EXPECT_EQ(result.exitStatus, 1) << "ended by signal " << result.signal;
   EXPECT_EQ(result.err, WriteErrorMessage(program, ENOSPC));
@@ -62,7 +73,7 @@ TEST_P(ClosedPipeTest, ClosedPipeEndsBySigpipeOrWithAMessage) {
   const std::string& input = FloodingInput(program);
   ProcessOptions options;
   options.stdoutLimit = 100;
-  const ProcessResult result = RunProcess(Command(program), input, options);
+  const ProcessResult result = RunProcess(ProgramCommand(program), input, options);
   ExpectEarlyEnd(result, input);
   if (result.signal != 0) {
     EXPECT_EQ(result.signal, SIGPIPE);
@@ -79,7 +90,7 @@ TEST_P(ClosedPipeTest, ClosedPipeWithSigpipeIgnoredEndsWithAMessage) {
   const std::string program = GetParam();
   const std::string& input = FloodingInput(program);
   std::vector<std::string> command = {"/bin/sh", "-c", "trap '' PIPE; exec \"$@\"", "sh"};
-  for (const std::string& word : Command(program)) {
+  for (const std::string& word : ProgramCommand(program)) {
     command.push_back(word);
   }
   ProcessOptions options;
@@ -88,6 +99,14 @@ TEST_P(ClosedPipeTest, ClosedPipeWithSigpipeIgnoredEndsWithAMessage) {
   ExpectEarlyEnd(result, input);
   EXPECT_EQ(result.exitStatus, 1) << "ended by signal " << result.signal;
   EXPECT_EQ(result.err, WriteErrorMessage(program, EPIPE));
+}
+
+std::vector<const char*> AllPrograms() {
+  std::vector<const char*> names;
+  for (const BuiltProgram& program : kBuiltPrograms) {
+    names.push_back(program.name);
+  }
+  return names;
 }
 
 // "enemy_one" as "EnemyOne".
@@ -105,12 +124,8 @@ std::string CamelCase(const ::testing::TestParamInfo<const char*>& program) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, FailingOutputTest,
-                         ::testing::Values("enemy_one", "enemy_human", "enemy_pair", "enemy_array",
-                                           "enemy_roster", "enemy_registry"),
+INSTANTIATE_TEST_SUITE_P(Programs, FailingOutputTest, ::testing::ValuesIn(AllPrograms()),
                          CamelCase);
-INSTANTIATE_TEST_SUITE_P(Programs, ClosedPipeTest,
-                         ::testing::Values("enemy_array", "enemy_roster", "enemy_registry"),
-                         CamelCase);
+INSTANTIATE_TEST_SUITE_P(Programs, ClosedPipeTest, ::testing::ValuesIn(kMenuPrograms), CamelCase);
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "code_page_932.h"
+#include "large_input.h"
 #include "process.h"
-#include "programs.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ Outcome RunOn(const std::string& program, const std::string& input, std::size_t 
   TemporaryFile out;
   TemporaryFile peak;
   std::vector<std::string> command = {ENEMY_PEAK_MEMORY_PATH, peak.Path()};
-  for (const std::string& word : Command(program)) {
+  for (const std::string& word : ProgramCommand(program)) {
     command.push_back(word);
   }
   ProcessOptions options;

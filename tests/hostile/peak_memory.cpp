@@ -8,10 +8,15 @@
 #include <csignal>
 #include <cstdio>
 
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Linux can end the command with this process, so that a test's timeout
+// ends the command too; elsewhere a timed-out command runs on to its end.
+#if __has_include(<sys/prctl.h>)
+#include <sys/prctl.h>
+#endif
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -23,18 +28,19 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 2;
   }
-  const pid_t parent = getpid();
+  [[maybe_unused]] const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     std::perror("fork");
     return 2;
   }
   if (pid == 0) {
-    // Killed with us, so a test's timeout ends the command too.
+#ifdef PR_SET_PDEATHSIG
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) {
-      _exit(127);
+      _exit(127);  // this process has already ended
     }
+#endif
     std::fclose(report);
     execvp(argv[2], argv + 2);
     std::perror(argv[2]);
@@ -44,13 +50,15 @@ int main(int argc, char** argv) {
   close(STDIN_FILENO);
   close(STDOUT_FILENO);
   int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0) {
+  while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      std::perror("wait4");
+      std::perror("waitpid");
       return 2;
     }
   }
+  // The largest of the children waited for: the command is the only one.
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
   std::fprintf(report, "%ld\n", usage.ru_maxrss);
   std::fclose(report);
   if (WIFSIGNALED(status)) {

@@ -1,12 +1,6 @@
 // The conversions through Windows' own tables for code page 932 and UTF-8,
 // one character at a time, so that a byte that does not convert shows as a
 // hex escape, as the iconv version shows it.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <algorithm>

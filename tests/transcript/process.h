@@ -20,8 +20,6 @@ struct ProcessOptions {
   // Closes the reading end of standard output after this many bytes, as
   // "| head -c N" does; 0 reads everything.
   std::size_t stdoutLimit = 0;
-  // Extra "NAME=value" entries for the child's environment.
-  std::vector<std::string> environment;
   std::chrono::milliseconds timeout{60'000};
 };
 
@@ -31,11 +29,6 @@ struct ProcessResult {
   int exitStatus = -1;    // the exit status, or -1 when a signal ended it
   int signal = 0;         // the signal that ended it, or 0; always 0 on Windows
   bool timedOut = false;  // killed after the timeout
-  // Peak resident set size of the child. It counts the pages the child
-  // shared with this process between fork and exec, so it is at least this
-  // process's own resident set: tests/hostile/peak_memory.cpp measures a
-  // program alone. Not measured on Windows (0).
-  long maxRssKib = 0;
   // How much of the input went into the pipe before the program stopped
   // reading or ended; the whole input for a file.
   std::size_t inputWritten = 0;
@@ -44,7 +37,9 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
                          const ProcessOptions& options = {});
 
-// The command line that starts the program built at `builtPath`.
-// ENEMY_PROGRAM_LAUNCHER, when set, goes in front, split at spaces: a checker
-// such as "valgrind -q".
-std::vector<std::string> ProgramCommand(const std::string& builtPath);
+// The command line that starts `program`, one of the series, as built, or
+// from the folder ENEMY_PROGRAM_DIR names, when it is set: an unpacked
+// package's, say. ENEMY_PROGRAM_LAUNCHER, when set, goes in front, split at
+// spaces: a checker such as "valgrind -q". Throws std::invalid_argument for a name the build
+// does not know.
+std::vector<std::string> ProgramCommand(const std::string& program);

@@ -9,13 +9,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "exec_arguments.h"
-
-extern char** environ;
+#include "file_descriptor.h"
 
 namespace {
 
@@ -24,42 +22,55 @@ namespace {
 }
 
 struct Pipe {
-  int read = -1;
-  int write = -1;
+  FileDescriptor read;
+  FileDescriptor write;
 };
 
+// A pipe that the started program inherits neither end of: it gets its own
+// end through dup2 alone.
 Pipe MakePipe() {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
+  if (pipe(ends) != 0) {
     Fail("pipe");
   }
-  return {ends[0], ends[1]};
-}
-
-void CloseFd(int& fd) {
-  if (fd >= 0) {
-    close(fd);
-    fd = -1;
+  Pipe made{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+  if (!SetCloseOnExec(ends[0]) || !SetCloseOnExec(ends[1])) {
+    Fail("fcntl");
   }
+  return made;
 }
 
 // A regular file holding `input`, already unlinked, positioned at its start.
-int InputFile(const std::string& input) {
+FileDescriptor InputFile(const std::string& input) {
   char path[] = "/tmp/enemy-input-XXXXXX";
-  const int fd = mkostemp(path, O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor file(mkstemp(path));
+  if (!file.IsOpen()) {
     Fail("mkstemp");
   }
   unlink(path);
+  if (!SetCloseOnExec(file.Get())) {
+    Fail("fcntl");
+  }
   for (std::size_t done = 0; done < input.size();) {
-    const ssize_t n = write(fd, input.data() + done, input.size() - done);
+    const ssize_t n = write(file.Get(), input.data() + done, input.size() - done);
     if (n < 0) {
       Fail("write");
     }
     done += static_cast<std::size_t>(n);
   }
-  lseek(fd, 0, SEEK_SET);
-  return fd;
+  lseek(file.Get(), 0, SEEK_SET);
+  return file;
+}
+
+FileDescriptor OutputFile(const std::string& path) {
+  FileDescriptor file(open(path.c_str(), O_WRONLY));
+  if (!file.IsOpen()) {
+    Fail("open");
+  }
+  if (!SetCloseOnExec(file.Get())) {
+    Fail("fcntl");
+  }
+  return file;
 }
 
 }  // namespace
@@ -70,27 +81,21 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   std::signal(SIGPIPE, SIG_IGN);
 
   Pipe in;
-  int inFile = -1;
+  FileDescriptor inFile;
   if (options.stdinKind == StdinKind::Pipe) {
     in = MakePipe();
   } else {
     inFile = InputFile(input);
   }
   Pipe out;
-  int outFile = -1;
+  FileDescriptor outFile;
   if (options.stdoutPath.empty()) {
     out = MakePipe();
-  } else if ((outFile = open(options.stdoutPath.c_str(), O_WRONLY | O_CLOEXEC)) < 0) {
-    Fail("open");
+  } else {
+    outFile = OutputFile(options.stdoutPath);
   }
   Pipe err = MakePipe();
 
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    environment.emplace_back(*entry);
-  }
-  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-  std::vector<char*> envp = ExecArguments(environment);
   std::vector<std::string> args = argv;
   std::vector<char*> argp = ExecArguments(args);
 
@@ -100,31 +105,33 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   }
   if (pid == 0) {
     std::signal(SIGPIPE, SIG_DFL);
-    dup2(inFile >= 0 ? inFile : in.read, STDIN_FILENO);
-    dup2(outFile >= 0 ? outFile : out.write, STDOUT_FILENO);
-    dup2(err.write, STDERR_FILENO);
-    execvpe(argp[0], argp.data(), envp.data());
+    dup2(inFile.IsOpen() ? inFile.Get() : in.read.Get(), STDIN_FILENO);
+    dup2(outFile.IsOpen() ? outFile.Get() : out.write.Get(), STDOUT_FILENO);
+    dup2(err.write.Get(), STDERR_FILENO);
+    execvp(argp[0], argp.data());
     _exit(127);
   }
-  CloseFd(in.read);
-  CloseFd(inFile);
-  CloseFd(out.write);
-  CloseFd(outFile);
-  CloseFd(err.write);
-  if (in.write >= 0) {
-    fcntl(in.write, F_SETFL, O_NONBLOCK);
+  // The child's ends now belong to the child alone: once it ends, the
+  // harness's writes fail and its reads find the end.
+  in.read.Close();
+  inFile.Close();
+  out.write.Close();
+  outFile.Close();
+  err.write.Close();
+  if (in.write.IsOpen()) {
+    fcntl(in.write.Get(), F_SETFL, O_NONBLOCK);
   }
 
   ProcessResult result;
   std::size_t& written = result.inputWritten;
-  if (in.write < 0) {
+  if (!in.write.IsOpen()) {
     written = input.size();
   }
-  if (in.write >= 0 && input.empty()) {
-    CloseFd(in.write);
+  if (input.empty()) {
+    in.write.Close();
   }
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
-  while (out.read >= 0 || err.read >= 0) {
+  while (out.read.IsOpen() || err.read.IsOpen()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -132,50 +139,49 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
       kill(pid, SIGKILL);
       break;
     }
-    pollfd fds[3] = {{in.write, POLLOUT, 0}, {out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
+    pollfd fds[3] = {
+        {in.write.Get(), POLLOUT, 0}, {out.read.Get(), POLLIN, 0}, {err.read.Get(), POLLIN, 0}};
     if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) {
       Fail("poll");
     }
     if (fds[0].revents != 0) {
-      const ssize_t n = write(in.write, input.data() + written, input.size() - written);
+      const ssize_t n = write(in.write.Get(), input.data() + written, input.size() - written);
       if (n > 0) {
         written += static_cast<std::size_t>(n);
       }
       if ((n < 0 && errno != EAGAIN) || written == input.size()) {
-        CloseFd(in.write);  // all written, or the program has stopped reading
+        in.write.Close();  // all written, or the program has stopped reading
       }
     }
     char buffer[65536];
     if (fds[1].revents != 0) {
-      const ssize_t n = read(out.read, buffer, sizeof buffer);
+      const ssize_t n = read(out.read.Get(), buffer, sizeof buffer);
       if (n > 0) {
         result.out.append(buffer, static_cast<std::size_t>(n));
       }
       if (n <= 0 || (options.stdoutLimit != 0 && result.out.size() >= options.stdoutLimit)) {
-        CloseFd(out.read);
+        out.read.Close();
       }
     }
     if (fds[2].revents != 0) {
-      const ssize_t n = read(err.read, buffer, sizeof buffer);
+      const ssize_t n = read(err.read.Get(), buffer, sizeof buffer);
       if (n > 0) {
         result.err.append(buffer, static_cast<std::size_t>(n));
       } else {
-        CloseFd(err.read);
+        err.read.Close();
       }
     }
   }
-  CloseFd(in.write);
-  CloseFd(out.read);
-  CloseFd(err.read);
+  in.write.Close();
+  out.read.Close();
+  err.read.Close();
 
   int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0) {
+  while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      Fail("wait4");
+      Fail("waitpid");
     }
   }
-  result.maxRssKib = usage.ru_maxrss;
   if (WIFEXITED(status)) {
     result.exitStatus = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

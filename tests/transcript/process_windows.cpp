@@ -3,20 +3,12 @@
 // reading, or fills one stream while the harness waits on the other, cannot
 // stall the harness; the calling thread waits for the program's end, for at
 // most the timeout.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <algorithm>
-#include <cwchar>
-#include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,30 +46,6 @@ public:
 
 private:
   HANDLE handle_ = nullptr;
-};
-
-// Runs `work` on a thread of its own; the destructor waits for it to finish.
-class Worker {
-public:
-  explicit Worker(std::function<void()> work) : work_(std::move(work)) {
-    thread_ = Handle(CreateThread(nullptr, 0, &Worker::Run, this, 0, nullptr));
-    if (thread_.Get() == nullptr) {
-      Fail("CreateThread");
-    }
-  }
-  ~Worker() { WaitForSingleObject(thread_.Get(), INFINITE); }
-
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
-
-private:
-  static DWORD WINAPI Run(void* self) {
-    static_cast<Worker*>(self)->work_();
-    return 0;
-  }
-
-  std::function<void()> work_;
-  Handle thread_;
 };
 
 // Handles made with this are inherited by the child.
@@ -202,35 +170,6 @@ std::wstring CommandLine(const std::vector<std::string>& argv) {
   return line;
 }
 
-// This process's environment with the "NAME=value" `extra` entries in place
-// of any of the same name, as CreateProcess takes it: each entry ended by a
-// null, and the block by another.
-std::wstring EnvironmentBlock(const std::vector<std::string>& extra) {
-  std::vector<std::wstring> added;
-  for (const std::string& entry : extra) {
-    added.push_back(Wide(entry));
-  }
-  // A name ends at the first "=" after its first character: drive entries
-  // such as "=C:=C:\" begin with one.
-  const auto name = [](const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); };
-  std::wstring block;
-  wchar_t* const strings = GetEnvironmentStringsW();
-  for (const wchar_t* entry = strings; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-    const std::wstring existing(entry);
-    const bool replaced = std::any_of(added.begin(), added.end(), [&](const std::wstring& e) {
-      return _wcsicmp(name(e).c_str(), name(existing).c_str()) == 0;
-    });
-    if (!replaced) {
-      block += existing + L'\0';
-    }
-  }
-  FreeEnvironmentStringsW(strings);
-  for (const std::wstring& entry : added) {
-    block += entry + L'\0';
-  }
-  return block + L'\0';
-}
-
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
@@ -258,18 +197,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   startup.hStdOutput = outFile.Get() != nullptr ? outFile.Get() : out.write.Get();
   startup.hStdError = err.write.Get();
   std::wstring commandLine = CommandLine(argv);
-  std::wstring environment;
-  DWORD flags = CREATE_NO_WINDOW;  // the child talks through the pipes, not a console
-  if (!options.environment.empty()) {
-    environment = EnvironmentBlock(options.environment);
-    flags |= CREATE_UNICODE_ENVIRONMENT;
-  }
   PROCESS_INFORMATION started{};
   // Only the child's ends of the pipes are inheritable, and no other child
   // is started meanwhile, so the child inherits nothing else of the harness.
-  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
-                     environment.empty() ? nullptr : environment.data(), nullptr, &startup,
-                     &started) == 0) {
+  // CREATE_NO_WINDOW: the child talks through the pipes, not a console.
+  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                     nullptr, &startup, &started) == 0) {
     Fail("CreateProcess");
   }
   const Handle process(started.hProcess);
@@ -284,29 +217,33 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 
   ProcessResult result;
   result.inputWritten = input.size();
-  {
-    std::optional<Worker> writer;
-    if (in.write.Get() != nullptr) {
-      writer.emplace([&] {
-        result.inputWritten = WriteAll(in.write.Get(), input);
-        in.write.Close();
-      });
+  std::thread writer;
+  if (in.write.Get() != nullptr) {
+    writer = std::thread([&] {
+      result.inputWritten = WriteAll(in.write.Get(), input);
+      in.write.Close();
+    });
+  }
+  std::thread outReader;
+  if (out.read.Get() != nullptr) {
+    outReader = std::thread([&] {
+      ReadAll(out.read.Get(), result.out, options.stdoutLimit);
+      out.read.Close();  // as "| head -c N" closes its end
+    });
+  }
+  std::thread errReader([&] { ReadAll(err.read.Get(), result.err, 0); });
+  const auto timeout = static_cast<DWORD>(options.timeout.count());
+  if (WaitForSingleObject(process.Get(), timeout) == WAIT_TIMEOUT) {
+    result.timedOut = true;
+    TerminateProcess(process.Get(), 1);
+    WaitForSingleObject(process.Get(), INFINITE);
+  }
+  // The threads finish as the child's ends of the pipes are gone.
+  for (std::thread* thread : {&writer, &outReader, &errReader}) {
+    if (thread->joinable()) {
+      thread->join();
     }
-    std::optional<Worker> outReader;
-    if (out.read.Get() != nullptr) {
-      outReader.emplace([&] {
-        ReadAll(out.read.Get(), result.out, options.stdoutLimit);
-        out.read.Close();  // as "| head -c N" closes its end
-      });
-    }
-    const Worker errReader([&] { ReadAll(err.read.Get(), result.err, 0); });
-    const auto timeout = static_cast<DWORD>(options.timeout.count());
-    if (WaitForSingleObject(process.Get(), timeout) == WAIT_TIMEOUT) {
-      result.timedOut = true;
-      TerminateProcess(process.Get(), 1);
-      WaitForSingleObject(process.Get(), INFINITE);
-    }
-  }  // the workers finish as the child's ends of the pipes are gone
+  }
 
   DWORD exitCode = 0;
   GetExitCodeProcess(process.Get(), &exitCode);

@@ -1,5 +1,5 @@
-// Built into each program's transcript test with that program's path.
+// Built into each program's transcript test with that program's name.
 #include "process.h"
 #include "transcript.h"
 
-std::vector<std::string> ProgramUnderTest() { return ProgramCommand(ENEMY_PROGRAM_PATH); }
+std::vector<std::string> ProgramUnderTest() { return ProgramCommand(ENEMY_PROGRAM); }

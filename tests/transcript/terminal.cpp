@@ -9,11 +9,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "exec_arguments.h"
+#include "file_descriptor.h"
 
 namespace {
 
@@ -37,11 +39,14 @@ void MakeInputRaw(int master) {
 
 std::string RunInTerminal(const std::vector<std::string>& argv, const std::string& input,
                           const std::vector<std::string>& environment, TypedInput typed) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+  const FileDescriptor terminal(posix_openpt(O_RDWR | O_NOCTTY));
+  const int master = terminal.Get();
+  if (master < 0 || !SetCloseOnExec(master) || grantpt(master) != 0 || unlockpt(master) != 0) {
     throw std::runtime_error(std::string("no pseudo-terminal: ") + std::strerror(errno));
   }
   const std::string slavePath = ptsname(master);
+  const winsize size{kTerminalRows, kTerminalColumns, 0, 0};
+  ioctl(master, TIOCSWINSZ, &size);
   if (typed == TypedInput::Raw) {
     MakeInputRaw(master);
   }
@@ -60,7 +65,7 @@ std::string RunInTerminal(const std::vector<std::string>& argv, const std::strin
     for (std::string& entry : env) {
       putenv(entry.data());
     }
-    execv(argp[0], argp.data());
+    execvp(argp[0], argp.data());
     _exit(127);
   }
 
@@ -88,6 +93,5 @@ std::string RunInTerminal(const std::vector<std::string>& argv, const std::strin
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  close(master);
   return shown;
 }

@@ -13,6 +13,10 @@ enum class TypedInput {
   Raw,
 };
 
+// The size of the terminal, as the programs and Screen see it.
+constexpr int kTerminalRows = 25;
+constexpr int kTerminalColumns = 80;
+
 // Starts `argv` with a new pseudo-terminal as its standard input, output and
 // error, types `input` into it, and returns everything the terminal shows
 // (the typed text echoed, "\n" shown as "\r\n") once the program has ended.

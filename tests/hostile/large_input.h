@@ -1,13 +1,8 @@
-// The six programs as the hostile tests start them, and helpers for inputs
-// of many megabytes.
+// Inputs of many megabytes for the hostile tests.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <vector>
-
-// The command line that starts `program`, one of the six.
-std::vector<std::string> Command(const std::string& program);
 
 // `unit` written `count` times.
 std::string Repeat(const std::string& unit, std::size_t count);

@@ -1,0 +1,103 @@
+# One check of the release packages, run by CTest (tests/packages):
+#   cmake -D CHECK=<check> -D <name>=<value>... -P check_package.cmake
+#
+#   make       runs cpack with CONFIG, making the packages afresh in
+#              PACKAGES, and unpacks each into UNPACKED: the .deb into deb/,
+#              the folder in the .zip into zip/
+#   contents   the one package in PACKAGES that PATTERN matches lists every
+#              path of EXPECTED (separated by commas), under any folder
+#   deb-fields the .deb in PACKAGES names the package NAME, the version
+#              VERSION and a maintainer, and depends on the C library
+#   windows    every .exe in FOLDER is a console program in the file format
+#              FORMAT that needs no DLL beyond the system's (the C and C++
+#              run times are linked in), as OBJDUMP reads it
+cmake_minimum_required(VERSION 3.25)
+
+# Runs the command given, and fails with its output when it fails.
+function(run output)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command} failed (${status}):\n${out}")
+  endif()
+  set(${output} "${out}" PARENT_SCOPE)
+endfunction()
+
+# The one package in PACKAGES whose name matches `pattern`.
+function(one_package output pattern)
+  file(GLOB found "${PACKAGES}/${pattern}")
+  list(LENGTH found count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one package ${pattern} in ${PACKAGES}, found: ${found}")
+  endif()
+  set(${output} ${found} PARENT_SCOPE)
+endfunction()
+
+if(CHECK STREQUAL "make")
+  file(REMOVE_RECURSE ${PACKAGES} ${UNPACKED})
+  file(MAKE_DIRECTORY ${UNPACKED})
+  run(made ${CMAKE_CPACK_COMMAND} --config ${CONFIG})
+  message("${made}")
+  file(GLOB debs ${PACKAGES}/*.deb)
+  foreach(deb IN LISTS debs)
+    run(ignored dpkg-deb -x ${deb} ${UNPACKED}/deb)
+  endforeach()
+  file(GLOB zips ${PACKAGES}/*.zip)
+  foreach(zip IN LISTS zips)
+    file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${UNPACKED}/zip-file)
+    file(GLOB folder ${UNPACKED}/zip-file/*)
+    file(RENAME ${folder} ${UNPACKED}/zip)
+  endforeach()
+
+elseif(CHECK STREQUAL "contents")
+  one_package(package "${PATTERN}")
+  if(package MATCHES "\\.deb$")
+    run(listing dpkg-deb -c ${package})
+  else()
+    run(listing ${CMAKE_COMMAND} -E tar tf ${package})
+  endif()
+  set(missing "")
+  string(REPLACE "," ";" expected "${EXPECTED}")
+  foreach(path IN LISTS expected)
+    string(FIND "\n${listing}\n" "/${path}\n" at)
+    string(FIND "\n${listing}\n" "\n${path}\n" atTop)
+    if(at EQUAL -1 AND atTop EQUAL -1)
+      list(APPEND missing ${path})
+    endif()
+  endforeach()
+  if(missing)
+    message(FATAL_ERROR "${package} lacks ${missing}; it lists:\n${listing}")
+  endif()
+
+elseif(CHECK STREQUAL "deb-fields")
+  one_package(deb "*.deb")
+  foreach(field IN ITEMS Package Version Maintainer Depends)
+    run(value dpkg-deb -f ${deb} ${field})
+    string(STRIP "${value}" ${field})
+    message("${field}: ${${field}}")
+  endforeach()
+  if(NOT Package STREQUAL NAME OR NOT Version STREQUAL VERSION OR Maintainer STREQUAL ""
+     OR NOT Depends MATCHES "(^| )libc6")
+    message(FATAL_ERROR "expected the package ${NAME}, version ${VERSION}, a maintainer and "
+                        "the C library among the dependencies")
+  endif()
+
+elseif(CHECK STREQUAL "windows")
+  file(GLOB programs ${FOLDER}/*.exe)
+  if(NOT programs)
+    message(FATAL_ERROR "no programs in ${FOLDER}")
+  endif()
+  foreach(program IN LISTS programs)
+    run(headers ${OBJDUMP} -p ${program})
+    if(NOT headers MATCHES "file format ${FORMAT}\n")
+      message(FATAL_ERROR "${program} is not ${FORMAT}")
+    elseif(NOT headers MATCHES "Subsystem[^\n]*\\(Windows CUI\\)")
+      message(FATAL_ERROR "${program} is not a console program")
+    elseif(headers MATCHES "DLL Name: *(libstdc|libgcc|libwinpthread)[^\n]*")
+      message(FATAL_ERROR "${program} needs ${CMAKE_MATCH_0}")
+    endif()
+  endforeach()
+
+else()
+  message(FATAL_ERROR "no check named '${CHECK}'")
+endif()
