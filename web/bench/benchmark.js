@@ -93,6 +93,12 @@ async function firstPrompt(page, url) {
   });
 }
 
+// Chromium tears a closed context or a left page down in processes of its
+// own; on two cores that work would fall into the next measurement, as no
+// visitor's page load meets it. Each opening waits for a pause instead.
+const SETTLE_MS = 1000;
+const settle = () => new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+
 // Each run opens the page in a fresh browser context (cold: nothing cached),
 // then once more in the same context (warm: the files and compiled code
 // cached, as for a returning visitor).
@@ -107,8 +113,10 @@ for (const name of names) {
     const url = `${session.url}#${name}`;
     cold.push(await firstPrompt(page, url));
     await page.goto("about:blank");
+    await settle();
     warm.push(await firstPrompt(page, url));
     await context.close();
+    await settle();
   }
   results.push({ name, cold, warm });
 }
