@@ -93,9 +93,11 @@ async function firstPrompt(page, url) {
   });
 }
 
-// Chromium tears a closed context or a left page down in processes of its
-// own; on two cores that work would fall into the next measurement, as no
-// visitor's page load meets it. Each opening waits for a pause instead.
+// Chromium finishes opening a new tab, and tears a closed context or a left
+// page down, in processes of its own for a while after the call returns; on
+// two cores that work would fall into the next measurement, as it falls
+// into no visitor's page load (a person types the address into a tab that
+// is already open). Each opening waits for a pause instead.
 const SETTLE_MS = 1000;
 const settle = () => new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
 
@@ -111,12 +113,12 @@ for (const name of names) {
     const context = await session.browser.createBrowserContext();
     const page = await context.newPage();
     const url = `${session.url}#${name}`;
+    await settle();
     cold.push(await firstPrompt(page, url));
     await page.goto("about:blank");
     await settle();
     warm.push(await firstPrompt(page, url));
     await context.close();
-    await settle();
   }
   results.push({ name, cold, warm });
 }
