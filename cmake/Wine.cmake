@@ -50,6 +50,7 @@ foreach(tool IN ITEMS wine wineserver)
 export WINEPREFIX='@prefix@' WINEARCH=@architecture@ WINEDEBUG=-all
 export WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
 unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$WINEPREFIX" # a server started first needs the folder; Wine fills it
 exec '@program@' "$@"
 ]])
   file(CHMOD ${PROJECT_BINARY_DIR}/${tool} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
