@@ -63,7 +63,10 @@ async function keepPageResponsive() {
   if (performance.now() - sliceStarted > TIME_SLICE_MS) {
     await new Promise((resolve) => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = resolve;
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        resolve();
+      };
       channel.port2.postMessage(null);
     });
     sliceStarted = performance.now();
@@ -146,6 +149,10 @@ export class LineDiscipline {
       await new Promise((resolve) => (this.#wake = resolve));
       this.#wake = null;
     }
+  }
+
+  get closed() {
+    return this.#closed;
   }
 
   // Ends this discipline: queued keys are dropped and reads never return.

@@ -5,14 +5,15 @@
 //   #enemy_one ... #enemy_registry   The address's fragment selects the
 //                                    program (the first one without it).
 //   window.enemyTerminal             The xterm.js Terminal.
-//   #status                          Says what the program does, to people
-//                                    in its text and to tests in data-state:
+//   #status                          Shows the state of the run on the
+//                                    terminal (src/run.js), to people in its
+//                                    text and to tests in data-state:
 //                                    "loading", "running", "waiting" (for a
 //                                    line, with everything written before
 //                                    the read already on the terminal) or
 //                                    "ended" (and all its output shown).
 //                                    data-reads counts the reads of the
-//                                    current run that waited for the user;
+//                                    run that waited for the user;
 //                                    data-program names its program.
 //   #run-again                       Runs the program again; so does Enter
 //                                    once it has ended.
@@ -20,18 +21,12 @@
 //                                    The frame that first showed a program
 //                                    waiting for input.
 import names from "../programs.js";
-import { BRACKETED_PASTE_ON, ENTER, LineDiscipline } from "./line_discipline.js";
-import { loadProgram, runProgram } from "./program_runner.js";
+import { ENTER } from "./line_discipline.js";
+import { loadProgram } from "./program_runner.js";
 import { showProgramList } from "./program_list.js";
+import { Run } from "./run.js";
 import { Screen } from "./screen.js";
 import { ideaOf, showSource } from "./source_view.js";
-
-const STATUS_TEXT = {
-  loading: "読み込んでいます…",
-  running: "実行中",
-  waiting: "入力を待っています",
-  ended: "終了しました — Enter かボタンでもう一度実行できます",
-};
 
 const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
 // The program downloads and compiles while xterm.js loads.
@@ -46,7 +41,7 @@ const terminal = new Terminal({
   cols: 80,
   rows: 24,
   convertEol: true, // "\n" starts a new line, as a terminal's output processing does
-  fontFamily: '"Noto Sans Mono CJK JP", "Noto Sans Mono CJK", "MS Gothic", "Osaka-Mono", monospace',
+  fontFamily: getComputedStyle(document.documentElement).getPropertyValue("--code-font").trim(),
   fontSize: 14,
   scrollback: 1000,
 });
@@ -54,104 +49,61 @@ terminal.open(document.getElementById("terminal"));
 window.enemyTerminal = terminal;
 const screen = new Screen(terminal);
 
-let current = null; // the run on the terminal: { name, discipline, stopped, stop }
-let reads = 0;
-let firstPromptShown = false;
-let showedFirstPrompt;
-const firstPrompt = new Promise((resolve) => (showedFirstPrompt = resolve));
-
-function setState(state, text = STATUS_TEXT[state]) {
-  status.dataset.program = current?.name ?? "";
-  status.dataset.state = state;
-  status.dataset.reads = String(reads);
-  status.textContent = text;
-  runAgain.hidden = state !== "ended";
+// What the status says of a run.
+function statusText({ state, end, name }) {
+  if (state !== "ended") {
+    return { loading: "読み込んでいます…", running: "実行中", waiting: "入力を待っています" }[
+      state
+    ];
+  }
+  if (end.error) {
+    return `${name} を実行できませんでした: ${end.error.message}`;
+  }
+  if (end.status) {
+    return `終了しました (終了状態 ${end.status})`;
+  }
+  return "終了しました — Enter かボタンでもう一度実行できます";
 }
 
-function waiting() {
-  reads += 1;
-  setState("waiting");
-  if (!firstPromptShown) {
+let showedFirstPrompt;
+const firstPrompt = new Promise((resolve) => (showedFirstPrompt = resolve));
+let firstPromptShown = false;
+
+function show(run) {
+  status.dataset.program = run.name;
+  status.dataset.state = run.state;
+  status.dataset.reads = String(run.reads);
+  status.textContent = statusText(run);
+  runAgain.hidden = !run.ended;
+  if (!firstPromptShown && run.state === "waiting") {
     firstPromptShown = true;
     requestAnimationFrame(() => {
       performance.mark("enemy-first-prompt");
       showedFirstPrompt();
     });
-  }
-}
-
-async function ended(run, text) {
-  run.stop();
-  if (current !== run) {
-    return;
-  }
-  screen.write("\x1b[?25l"); // no cursor where nothing is read
-  await screen.drained();
-  if (current === run) {
-    setState("ended", text);
+  } else if (run.ended) {
     showedFirstPrompt(); // a program that never asked for input
   }
 }
 
-async function start(name) {
+let current = null; // the run on the terminal
+
+function start(name) {
   current?.stop();
-  const discipline = new LineDiscipline(screen, {
-    onWait: waiting,
-    onInterrupt: () => ended(run),
-  });
-  let stopProgram = () => {};
-  const run = {
-    name,
-    discipline,
-    stopped: false,
-    stop() {
-      run.stopped = true;
-      discipline.close();
-      stopProgram();
-    },
-  };
-  current = run;
-  // A full reset, in line with what the terminal still has to show.
-  screen.write(`\x1bc${BRACKETED_PASTE_ON}`);
-  reads = 0;
-  setState("loading");
+  current = new Run(name, screen, show);
   programList.select(name);
   document.getElementById("program-name").textContent = name;
   showSourceOf(name);
   terminal.focus();
-  try {
-    const program = await loadProgram(name);
-    if (run.stopped) {
-      return; // another program was chosen, or Ctrl-C came, while it loaded
-    }
-    setState("running");
-    const execution = runProgram(program, {
-      write: (text) => screen.write(text),
-      async read(capacity) {
-        const bytes = await discipline.read(capacity);
-        if (current === run) {
-          setState("running");
-        }
-        return bytes;
-      },
-    });
-    stopProgram = execution.stop;
-    const exitStatus = await execution.status;
-    await ended(run, exitStatus === 0 ? undefined : `終了しました (終了状態 ${exitStatus})`);
-  } catch (error) {
-    console.error(error);
-    await ended(run, `${name} を実行できませんでした: ${error.message}`);
-  }
+  current.start();
 }
 
 terminal.onData((data) => {
-  if (status.dataset.state === "ended") {
-    if (data.includes(ENTER)) {
-      start(current.name);
-    }
-    return;
+  if (!current.ended) {
+    current.receive(data);
+  } else if (data.includes(ENTER)) {
+    start(current.name);
   }
-  current?.discipline.receive(data);
 });
 runAgain.addEventListener("click", () => start(current.name));
 window.addEventListener("hashchange", () => start(selected()));

@@ -1,0 +1,103 @@
+// One run of a program on the page's terminal, from loading to its end: the
+// program, its line discipline, how many times it waited for a line, and
+// its state. The page shows the state; nothing reads it back from the page.
+import { BRACKETED_PASTE_ON, LineDiscipline } from "./line_discipline.js";
+import { loadProgram, runProgram } from "./program_runner.js";
+
+// A run's states, in the order they come:
+//   "loading"  the program downloads and compiles;
+//   "running"  it works;
+//   "waiting"  it waits for a line, with everything written before the
+//              read already on the screen;
+//   "ended"    it has ended, and all its output is shown; `end` says how:
+//              { status } for an exit, { interrupted: true } for Ctrl-C,
+//              { error } for a program that could not run.
+export class Run {
+  name;
+  state = "loading";
+  reads = 0; // how many reads waited for the user
+  end = null;
+  #screen;
+  #onChange;
+  #discipline;
+  #stopProgram = () => {};
+
+  // A run of the program `name` on `screen` (src/screen.js); `onChange` is
+  // told of each change of its state.
+  constructor(name, screen, onChange = () => {}) {
+    this.name = name;
+    this.#screen = screen;
+    this.#onChange = onChange;
+    this.#discipline = new LineDiscipline(screen, {
+      onWait: () => {
+        this.reads += 1;
+        this.#set("waiting");
+      },
+      onInterrupt: () => this.#finish({ interrupted: true }),
+    });
+  }
+
+  get ended() {
+    return this.state === "ended";
+  }
+
+  // Loads the program and runs it to its end, on a freshly reset terminal.
+  async start() {
+    this.#screen.write(`\x1bc${BRACKETED_PASTE_ON}`);
+    this.#onChange(this);
+    try {
+      const program = await loadProgram(this.name);
+      if (this.#discipline.closed) {
+        return; // stopped, by another run or by Ctrl-C, while it loaded
+      }
+      this.#set("running");
+      const execution = runProgram(program, {
+        write: (text) => this.#screen.write(text),
+        read: async (capacity) => {
+          const bytes = await this.#discipline.read(capacity);
+          this.#set("running");
+          return bytes;
+        },
+      });
+      this.#stopProgram = execution.stop;
+      await this.#finish({ status: await execution.status });
+    } catch (error) {
+      console.error(error);
+      await this.#finish({ error });
+    }
+  }
+
+  // Takes what the terminal reports the user typed or pasted.
+  receive(data) {
+    this.#discipline.receive(data);
+  }
+
+  // Ends the run at once, as a process is killed; it reports nothing more.
+  stop() {
+    this.#onChange = () => {};
+    this.#halt();
+  }
+
+  #halt() {
+    this.#discipline.close();
+    this.#stopProgram();
+  }
+
+  async #finish(end) {
+    if (this.end !== null) {
+      return;
+    }
+    this.end = end;
+    this.#halt();
+    this.#screen.write("\x1b[?25l"); // no cursor where nothing is read
+    await this.#screen.drained();
+    this.#set("ended");
+  }
+
+  #set(state) {
+    if (this.state !== "ended") {
+      this.state = state;
+      this.#onChange(this);
+    }
+  }
+}
