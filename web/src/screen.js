@@ -72,7 +72,10 @@ export class Screen {
       }
       start = row.getCell(x - 1)?.getWidth() === 0 ? x - 2 : x - 1;
     }
-    this.write(`${up}\x1b[${Math.max(start, 0) + 1}G\x1b[K`);
+    // Erasing with ECH, not EL: EL from the first column would take the
+    // row's wrap away, and the next Backspace could not go up from it.
+    start = Math.max(start, 0);
+    this.write(`${up}\x1b[${start + 1}G\x1b[${this.#terminal.cols - start}X`);
   }
 
   #below(limit) {
