@@ -2,6 +2,7 @@
 // leave. The rows are the native transcript tables' own, exported by
 // cmake/TranscriptRows.cmake: <Row>.input holds the bytes typed and
 // <Row>.dialogue the whole expected dialogue, with "\f" for a clear.
+import assert from "node:assert/strict";
 import { readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 
@@ -107,4 +108,35 @@ export function pieceEnd(dialogue, start, before, screen) {
     }
   }
   return -1;
+}
+
+// Follows the dialogue on the screen: `model` is the text shown since the
+// last clear, `used` how much of the expected dialogue is on screen.
+export function follower(dialogue) {
+  let model = "";
+  let used = 0;
+  return {
+    // The screen at a wait must be what was shown plus the dialogue's next piece.
+    check(screen, when) {
+      const end = pieceEnd(dialogue, used, model, screen.lines);
+      assert.ok(
+        end >= 0,
+        `${when}, the screen is not the dialogue so far:\n${screen.lines.join("\n")}\n` +
+          `--- expected next, after what was shown:\n${dialogue.slice(used, used + 600)}`,
+      );
+      model = shown(model + dialogue.slice(used, end)).join("\n");
+      used = end;
+    },
+    echo(text) {
+      model += text;
+    },
+    // At the end the whole rest of the dialogue must be on the screen.
+    checkEnd(screen) {
+      assert.ok(
+        sameLines(shown(model + dialogue.slice(used)), screen.lines),
+        `at the end the screen is not the whole dialogue:\n${screen.lines.join("\n")}\n` +
+          `--- expected, after what was shown:\n${dialogue.slice(used)}`,
+      );
+    },
+  };
 }

@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { pieceEnd, readRows, sameLines, shown, typedLines, untypable } from "./dialogue.js";
+import { follower, readRows, typedLines, untypable } from "./dialogue.js";
 import { ROWS, SCREENSHOTS, startBrowser } from "./page.js";
 
 const program = process.env.ENEMY_PROGRAM;
@@ -26,37 +26,6 @@ before(async () => {
   await mkdir(SCREENSHOTS, { recursive: true });
 });
 after(() => browser?.close());
-
-// Follows the dialogue on the screen: `model` is the text shown since the
-// last clear, `used` how much of the expected dialogue is on screen.
-function follower(dialogue) {
-  let model = "";
-  let used = 0;
-  return {
-    // The screen at a wait must be what was shown plus the dialogue's next piece.
-    check(screen, when) {
-      const end = pieceEnd(dialogue, used, model, screen.lines);
-      assert.ok(
-        end >= 0,
-        `${when}, the screen is not the dialogue so far:\n${screen.lines.join("\n")}\n` +
-          `--- expected next, after what was shown:\n${dialogue.slice(used, used + 600)}`,
-      );
-      model = shown(model + dialogue.slice(used, end)).join("\n");
-      used = end;
-    },
-    echo(text) {
-      model += text;
-    },
-    // At the end the whole rest of the dialogue must be on the screen.
-    checkEnd(screen) {
-      assert.ok(
-        sameLines(shown(model + dialogue.slice(used)), screen.lines),
-        `at the end the screen is not the whole dialogue:\n${screen.lines.join("\n")}\n` +
-          `--- expected, after what was shown:\n${dialogue.slice(used)}`,
-      );
-    },
-  };
-}
 
 for (const row of rows) {
   test(row.name, { skip: untypable(row.input) ?? false }, async () => {
