@@ -27,12 +27,14 @@ import { showProgramList } from "./program_list.js";
 import { Run } from "./run.js";
 import { Screen } from "./screen.js";
 import { ideaOf, showSource } from "./source_view.js";
+import { say, setLanguage } from "./words.js";
 
 const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
 // The program downloads and compiles while xterm.js loads.
 loadProgram(selected());
 const { Terminal } = await import("../vendor/xterm.mjs");
 
+setLanguage(document.documentElement.lang);
 const status = document.getElementById("status");
 const runAgain = document.getElementById("run-again");
 const programList = showProgramList(document.getElementById("programs"), names);
@@ -52,17 +54,12 @@ const screen = new Screen(terminal);
 // What the status says of a run.
 function statusText({ state, end, name }) {
   if (state !== "ended") {
-    return { loading: "読み込んでいます…", running: "実行中", waiting: "入力を待っています" }[
-      state
-    ];
+    return say(state);
   }
   if (end.error) {
-    return `${name} を実行できませんでした: ${end.error.message}`;
+    return say("couldNotRun", name, end.error.message);
   }
-  if (end.status) {
-    return `終了しました (終了状態 ${end.status})`;
-  }
-  return "終了しました — Enter かボタンでもう一度実行できます";
+  return end.status ? say("endedWithStatus", end.status) : say("ended");
 }
 
 let showedFirstPrompt;

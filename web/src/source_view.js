@@ -1,6 +1,7 @@
 // The source view: a program's main.cpp, with the lines it adds to the
 // program before it in the series marked.
 import { addedLines } from "./line_diff.js";
+import { say } from "./words.js";
 
 function linesOf(source) {
   return source.replace(/\n$/, "").split("\n");
@@ -32,7 +33,5 @@ export function showSource(code, note, program, previous) {
       return line;
     }),
   );
-  note.textContent = previous
-    ? `${previous.name} から加わった ${added.size} 行に印を付けています。`
-    : "シリーズの最初のプログラムです。";
+  note.textContent = previous ? say("addedLines", previous.name, added.size) : say("firstProgram");
 }

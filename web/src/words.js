@@ -1,0 +1,65 @@
+// The page's own words, in each language the page speaks. The programs'
+// dialogue is not among them: it is the programs' own, and stays as it is.
+// In index.html an element with data-words="key" takes its text from here,
+// and one with data-words-label="key" its accessible name.
+
+const WORDS = {
+  ja: {
+    title: "Enemy series — 敵をクラスで作る",
+    intro:
+      "ゲームの敵を C++ のクラスで作る六つのプログラムです。それぞれが前のプログラムに一つの考えを加えます。端末で数字を入力して動かし、ソースで加わった行を確かめてください。",
+    programs: "プログラム",
+    keys: "Enter で送信、Backspace で一文字消去、行頭の Ctrl-D で入力の終わり、Ctrl-C で中断。",
+    runAgain: "もう一度実行",
+    loading: "読み込んでいます…",
+    running: "実行中",
+    waiting: "入力を待っています",
+    ended: "終了しました — Enter かボタンでもう一度実行できます",
+    endedWithStatus: (status) => `終了しました (終了状態 ${status})`,
+    couldNotRun: (name, message) => `${name} を実行できませんでした: ${message}`,
+    addedLines: (previous, count) => `${previous} から加わった ${count} 行に印を付けています。`,
+    firstProgram: "シリーズの最初のプログラムです。",
+  },
+  en: {
+    title: "Enemy series — enemies as C++ classes",
+    intro:
+      "Six programs that model a game's enemies as C++ classes, each adding one idea to the one before it. Run them by typing numbers into the terminal, and see the lines each one adds in its source.",
+    programs: "Programs",
+    keys: "Enter sends the line, Backspace erases a character, Ctrl-D on an empty line ends the input, Ctrl-C stops the program.",
+    runAgain: "Run again",
+    loading: "Loading…",
+    running: "Running",
+    waiting: "Waiting for input",
+    ended: "Ended — Enter or the button runs it again",
+    endedWithStatus: (status) => `Ended (exit status ${status})`,
+    couldNotRun: (name, message) => `${name} could not run: ${message}`,
+    addedLines: (previous, count) =>
+      `The ${count} line${count === 1 ? "" : "s"} added since ${previous} are marked.`,
+    firstProgram: "The first program of the series.",
+  },
+};
+
+export const LANGUAGES = Object.keys(WORDS);
+let language = LANGUAGES[0];
+
+// The page's words for `key`, with `args` put in where it takes any.
+export function say(key, ...args) {
+  const word = WORDS[language][key];
+  return typeof word === "function" ? word(...args) : word;
+}
+
+export function currentLanguage() {
+  return language;
+}
+
+// Speaks `chosen` from now on, and puts index.html's words in it.
+export function setLanguage(chosen) {
+  language = LANGUAGES.includes(chosen) ? chosen : LANGUAGES[0];
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll("[data-words]")) {
+    element.textContent = say(element.dataset.words);
+  }
+  for (const element of document.querySelectorAll("[data-words-label]")) {
+    element.setAttribute("aria-label", say(element.dataset.wordsLabel));
+  }
+}
