@@ -31,10 +31,15 @@ if(WIN32)
           COMPONENT ${component} EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
           COMPONENT ${component} EXCLUDE_FROM_ALL)
+  # The manual pages as text (man/), in a folder of their own: beside the
+  # programs, with the extensions hidden, each would look like a second
+  # program of the same name.
+  install(FILES ${ENEMY_MANUAL} DESTINATION manual COMPONENT ${component} EXCLUDE_FROM_ALL)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${component};/")
 else()
-  # The programs go to bin/ (add_enemy_program); Debian's place for the
-  # licence is share/doc/<package>/copyright.
+  # The programs go to bin/ (add_enemy_program) and their manual pages to
+  # share/man/man1 (man/); Debian's place for the licence is
+  # share/doc/<package>/copyright.
   set(CPACK_GENERATOR TGZ DEB)
   set(doc share/doc/${CPACK_PACKAGE_NAME})
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc})
