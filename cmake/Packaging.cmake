@@ -65,6 +65,18 @@ else()
   add_custom_target(enemy_changelog ALL DEPENDS ${debian}/changelog.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${debian}/copyright ${debian}/changelog.gz
           DESTINATION ${doc})
+  # A stripped install (cpack's, or cmake --install --strip) also drops the
+  # compilers' version notes in .comment, as Debian's own strip step does;
+  # strip alone keeps them.
+  if(CMAKE_OBJCOPY)
+    foreach(program IN LISTS ENEMY_PROGRAMS)
+      install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+    endforeach()
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   # Depends: worked out from the programs by dpkg-shlibdeps (package dpkg-dev).
