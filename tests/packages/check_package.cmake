@@ -137,12 +137,12 @@ elseif(CHECK STREQUAL "lintian")
   if(NOT lintian)
     message(FATAL_ERROR "no lintian to check ${deb} with (Debian's lintian)")
   endif()
-  # Every tag, however many times it is found, informational ones too.
-  execute_process(COMMAND ${lintian} --display-info --tag-display-limit 0 ${deb}
+  # Every tag, however many times it is found, informational ones too; the
+  # tags are judged below, so lintian's status tells only whether it ran.
+  execute_process(COMMAND ${lintian} --display-info --tag-display-limit 0 --fail-on none ${deb}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
   message("${out}")
-  # 0: nothing found; 1: an error found. Anything else is lintian's own.
-  if(NOT status MATCHES "^[01]$")
+  if(NOT status EQUAL 0)
     message(FATAL_ERROR "lintian failed (${status}):\n${err}")
   endif()
   string(REPLACE "," ";" allowed "${ALLOWED}")
