@@ -31,14 +31,52 @@ if(WIN32)
           COMPONENT ${component} EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
           COMPONENT ${component} EXCLUDE_FROM_ALL)
+  # The manual pages as text (man/), in a folder of their own: beside the
+  # programs, with the extensions hidden, each would look like a second
+  # program of the same name.
+  install(FILES ${ENEMY_MANUAL} DESTINATION manual COMPONENT ${component} EXCLUDE_FROM_ALL)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${component};/")
 else()
-  # The programs go to bin/ (add_enemy_program); Debian's place for the
-  # licence is share/doc/<package>/copyright.
+  # The programs go to bin/ (add_enemy_program) and their manual pages to
+  # share/man/man1 (man/). Debian's places for the licence and the history
+  # are share/doc/<package>/copyright, in its machine-readable form, and
+  # changelog.gz, in the form of its changelogs, compressed as its own tools
+  # do (gzip -9n: no name or time stamp, so the same sources give the same
+  # bytes). Both are written from cmake/debian/, the licence's text from
+  # LICENSE and the maintainer from ENEMY_PACKAGE_MAINTAINER.
   set(CPACK_GENERATOR TGZ DEB)
   set(doc share/doc/${CPACK_PACKAGE_NAME})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc})
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc} RENAME copyright)
+  set(debian ${PROJECT_BINARY_DIR}/debian)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n+(.+)$")
+    message(FATAL_ERROR "LICENSE names no \"Copyright (c) <year> <holder>\" before its text")
+  endif()
+  set(copyright_holder "${CMAKE_MATCH_1}")
+  # The text as a field's continuation lines: each indented by a space, an
+  # empty one written " .".
+  string(STRIP "${CMAKE_MATCH_2}" license_text)
+  string(REPLACE "\n\n" "\n.\n" license_text "\n${license_text}")
+  string(REPLACE "\n" "\n " license_text "${license_text}")
+  string(SUBSTRING "${license_text}" 1 -1 license_text)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${debian}/copyright @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${debian}/changelog @ONLY)
+  add_custom_command(OUTPUT ${debian}/changelog.gz COMMAND gzip -9nkf ${debian}/changelog
+                     DEPENDS ${debian}/changelog COMMENT "Compressing the changelog")
+  add_custom_target(enemy_changelog ALL DEPENDS ${debian}/changelog.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${debian}/copyright ${debian}/changelog.gz
+          DESTINATION ${doc})
+  # A stripped install (cpack's, or cmake --install --strip) also drops the
+  # compilers' version notes in .comment, as Debian's own strip step does;
+  # strip alone keeps them.
+  if(CMAKE_OBJCOPY)
+    foreach(program IN LISTS ENEMY_PROGRAMS)
+      install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+    endforeach()
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   # Depends: worked out from the programs by dpkg-shlibdeps (package dpkg-dev).

@@ -18,8 +18,8 @@ ensure_packages cmake make g++ gcc hyperfine valgrind time=/usr/bin/time strace
 
 started=$SECONDS
 build=build/bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target enemy_registry -j "$(nproc)" >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target enemy_registry -j "$(nproc)" >/dev/null
 program=$PWD/$build/programs/enemy_registry/enemy_registry
 data=$build/data
 mkdir -p "$data"

@@ -48,6 +48,12 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ libgtest-dev=/usr/include/gtest/gtest.h
   locales=/usr/share/i18n/locales/ja_JP)
 
+# What making and checking the release packages needs (ctest --preset
+# package): dpkg-shlibdeps for the .deb's dependencies, Debian's checker
+# lintian, and man to read the manual pages as a person would.
+# shellcheck disable=SC2034  # used by the scripts that source this file
+PACKAGE_PACKAGES=(dpkg-dev=dpkg-shlibdeps lintian man-db=man)
+
 # What the web page needs (scripts/web.sh, the browser stage of the full
 # gate): Emscripten, Node.js for the page's npm packages and its tests, and
 # Chromium with Japanese fonts to run them. npm comes with Node.js or, where
@@ -84,9 +90,10 @@ PROBE
 
 # Installs MinGW-w64 for 32-bit Windows, and MinGW-w64 and Wine for the
 # Windows build `arch` (x86 or x64). GoogleTest needs the compilers'
-# posix-threads variant, which has std::mutex.
+# posix-threads variant, which has std::mutex; groff renders the manual
+# pages as text for the zip.
 ensure_windows_tools() {
-  ensure_packages g++-mingw-w64-i686-posix=i686-w64-mingw32-g++-posix
+  ensure_packages g++-mingw-w64-i686-posix=i686-w64-mingw32-g++-posix groff-base=groff
   case $1 in
   x86)
     if command -v dpkg >/dev/null && ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -14,15 +14,21 @@ source scripts/packages.sh
 program=${1:-enemy_registry}
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-announce() { echo "building $program …" >&2; }
-# The build's own lines are left out; the first that shows work (a compile,
-# a link, CMake running again) brings the one line, so that an up-to-date
-# program starts without a word. The compiler's errors go to standard error
-# as they are.
+announce() {
+  if [ "$announced" = 0 ]; then
+    echo "building $program …" >&2
+    announced=1
+  fi
+}
+# Whether the build did anything is the build's own answer, not its wording:
+# the program's file is new (another inode, another time) exactly when it
+# was linked again. Where a build is certain (nothing configured or built
+# yet) the line comes first; otherwise once the build has told. The build's
+# own lines are left out; the compiler's errors go to standard error as
+# they are.
 announced=0
 if [ ! -f build/default/CMakeCache.txt ]; then
   announce
-  announced=1
   cmake --preset default >/dev/null
 fi
 # The programs are the ones the build knows (ENEMY_PROGRAMS in CMakeLists.txt).
@@ -31,11 +37,10 @@ if [[ " ${programs[*]} " != *" $program "* ]]; then
   echo "usage: $0 [PROGRAM]; the programs are ${programs[*]}" >&2
   exit 2
 fi
-cmake --build --preset default --target "$program" -j "$(nproc)" |
-  while IFS= read -r line; do
-    if [ "$announced" = 0 ] && [[ $line =~ Building|Linking|Re-running\ CMake ]]; then
-      announce
-      announced=1
-    fi
-  done
-exec "build/default/programs/$program/$program"
+binary=build/default/programs/$program/$program
+stamp() { stat -c '%i %y' "$binary" 2>/dev/null || true; }
+before=$(stamp)
+[ -n "$before" ] || announce
+cmake --build --preset default --target "$program" -j "$(nproc)" >/dev/null
+[ "$(stamp)" = "$before" ] || announce
+exec "$binary"

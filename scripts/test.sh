@@ -123,10 +123,10 @@ tidy() {
 }
 
 # The .tar.gz and the .deb, made by cpack and checked by CTest (tests/packages)
-# after the native suite has built the default preset; the .deb's
-# dependencies come from dpkg-shlibdeps.
+# after the native suite has built the default preset: what they hold, the
+# manual pages read with man, and lintian on the .deb.
 release_packages() {
-  ensure_packages dpkg-dev=dpkg-shlibdeps && ctest --preset package
+  ensure_packages "${PACKAGE_PACKAGES[@]}" && ctest --preset package
 }
 
 # The web page built and tested in Chromium; its tests type the transcript

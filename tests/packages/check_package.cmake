@@ -8,6 +8,15 @@
 #              path of EXPECTED (separated by commas), under any folder
 #   deb-fields the .deb in PACKAGES names the package NAME, the version
 #              VERSION and a maintainer, and depends on the C library
+#   manual     FOLDER holds a manual page for each of PROGRAMS (separated by
+#              commas): <program>.1.gz, read with man as a person would,
+#              without a warning, or <program>.txt, plain text without
+#              escape sequences or overstrikes. Each names its program
+#              with a summary, tells its dialogue, and refers to every
+#              other program of PROGRAMS.
+#   lintian    lintian finds nothing wrong with the .deb in PACKAGES: no
+#              error, no warning, and no informational tag but those of
+#              ALLOWED (separated by commas)
 #   windows    every .exe in FOLDER is a console program in the file format
 #              FORMAT that needs no DLL beyond the system's (the C and C++
 #              run times are linked in), as OBJDUMP reads it
@@ -81,6 +90,85 @@ elseif(CHECK STREQUAL "deb-fields")
     message(FATAL_ERROR "expected the package ${NAME}, version ${VERSION}, a maintainer and "
                         "the C library among the dependencies")
   endif()
+
+elseif(CHECK STREQUAL "manual")
+  string(REPLACE "," ";" programs "${PROGRAMS}")
+  string(ASCII 8 backspace)
+  string(ASCII 27 escape)
+  foreach(program IN LISTS programs)
+    if(EXISTS ${FOLDER}/${program}.txt)
+      file(READ ${FOLDER}/${program}.txt text)
+      if(text MATCHES "[${backspace}${escape}]")
+        message(FATAL_ERROR "${program}.txt holds a terminal's escape sequences or overstrikes")
+      endif()
+    else()
+      find_program(man man)
+      if(NOT man)
+        message(FATAL_ERROR "no man to read the pages with (Debian's man-db)")
+      endif()
+      # In a UTF-8 locale, as a person who reads Japanese would.
+      set(ENV{LC_ALL} C.UTF-8)
+      set(ENV{MANWIDTH} 80)
+      execute_process(COMMAND ${man} --warnings -l ${FOLDER}/${program}.1.gz
+                      OUTPUT_VARIABLE text ERROR_VARIABLE warnings RESULT_VARIABLE status)
+      if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+        message(FATAL_ERROR "man ${program} failed (${status}):\n${warnings}")
+      endif()
+    endif()
+    set(others ${programs})
+    list(REMOVE_ITEM others ${program})
+    if(NOT text MATCHES "\nNAME\n +${program} - [a-z]")
+      message(FATAL_ERROR "the page of ${program} does not name it with a summary:\n${text}")
+    elseif(NOT text MATCHES "\nDIALOGUE\n +[A-Z]")
+      message(FATAL_ERROR "the page of ${program} does not tell its dialogue:\n${text}")
+    endif()
+    string(REGEX REPLACE ".*\nSEE ALSO\n" "" seeAlso "${text}")
+    foreach(other IN LISTS others)
+      string(FIND "${seeAlso}" "${other}(1)" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "the page of ${program} does not refer to ${other}:\n${text}")
+      endif()
+    endforeach()
+  endforeach()
+
+elseif(CHECK STREQUAL "lintian")
+  one_package(deb "*.deb")
+  find_program(lintian lintian)
+  if(NOT lintian)
+    message(FATAL_ERROR "no lintian to check ${deb} with (Debian's lintian)")
+  endif()
+  # Every tag, however many times it is found, informational ones too; the
+  # tags are judged below, so lintian's status tells only whether it ran.
+  execute_process(COMMAND ${lintian} --display-info --tag-display-limit 0 --fail-on none ${deb}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  message("${out}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lintian failed (${status}):\n${err}")
+  endif()
+  string(REPLACE "," ";" allowed "${ALLOWED}")
+  string(REGEX MATCHALL "(^|\n)[A-Z]: [^ ]+ [^ \n]+" tags "${out}")
+  set(refused "")
+  set(seen "")
+  foreach(line IN LISTS tags)
+    string(REGEX MATCH "([A-Z]): [^ ]+ ([^ \n]+)" ignored "${line}")
+    set(tag ${CMAKE_MATCH_2})
+    if(CMAKE_MATCH_1 STREQUAL "I" AND tag IN_LIST allowed)
+      list(APPEND seen ${tag})
+    else()
+      list(APPEND refused "${CMAKE_MATCH_1}: ${tag}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES refused)
+  if(refused)
+    list(JOIN refused "\n  " refused)
+    message(FATAL_ERROR "lintian finds in ${deb}:\n  ${refused}")
+  endif()
+  # A tag allowed but no longer found can go from the list.
+  foreach(tag IN LISTS allowed)
+    if(NOT tag IN_LIST seen)
+      message("no longer found, and allowed for nothing: ${tag}")
+    endif()
+  endforeach()
 
 elseif(CHECK STREQUAL "windows")
   file(GLOB programs ${FOLDER}/*.exe)
