@@ -19,6 +19,11 @@ set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
+# The web page as one file, which the web preset's build makes: it runs the
+# programs in a browser with no server and no network, so a teacher can
+# hand it out on its own. Each package carries it beside the README.
+set(ENEMY_WEB_PAGE ${PROJECT_SOURCE_DIR}/build/web/enemy-series.html
+    CACHE FILEPATH "The web page as one file, which the packages carry")
 
 if(WIN32)
   # Unpacked, the zip is one folder with the programs beside their README,
@@ -31,6 +36,7 @@ if(WIN32)
           COMPONENT ${component} EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
           COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${ENEMY_WEB_PAGE} DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL OPTIONAL)
   # The manual pages as text (man/), in a folder of their own: beside the
   # programs, with the extensions hidden, each would look like a second
   # program of the same name.
@@ -65,6 +71,15 @@ else()
   add_custom_target(enemy_changelog ALL DEPENDS ${debian}/changelog.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${debian}/copyright ${debian}/changelog.gz
           DESTINATION ${doc})
+  # The web page, where the web build has made it, registered with
+  # doc-base, Debian's index of the documentation a system holds.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/doc-base.in ${debian}/doc-base @ONLY)
+  install(CODE "if(EXISTS \"${ENEMY_WEB_PAGE}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${doc}\" TYPE FILE
+       FILES \"${ENEMY_WEB_PAGE}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc-base\" TYPE FILE
+       RENAME ${CPACK_PACKAGE_NAME} FILES \"${debian}/doc-base\")
+endif()")
   # A stripped install (cpack's, or cmake --install --strip) also drops the
   # compilers' version notes in .comment, as Debian's own strip step does;
   # strip alone keeps them.

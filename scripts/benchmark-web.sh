@@ -9,8 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-ensure_packages "${WEB_PACKAGES[@]}"
-command -v npm >/dev/null || ensure_packages npm
+ensure_web_tools
 {
   cmake --preset web
   cmake --build --preset web -j "$(nproc)"

@@ -48,19 +48,29 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ libgtest-dev=/usr/include/gtest/gtest.h
   locales=/usr/share/i18n/locales/ja_JP)
 
-# What making and checking the release packages needs (ctest --preset
-# package): dpkg-shlibdeps for the .deb's dependencies, Debian's checker
-# lintian, and man to read the manual pages as a person would.
-# shellcheck disable=SC2034  # used by the scripts that source this file
-PACKAGE_PACKAGES=(dpkg-dev=dpkg-shlibdeps lintian man-db=man)
+# What building the web page needs: Emscripten, and Node.js for the page's
+# npm packages and its build. npm comes with Node.js or, where that lacks
+# it, as Debian's npm package.
+ensure_page_tools() {
+  ensure_packages cmake make emscripten=emcc nodejs=node &&
+    { command -v npm >/dev/null || ensure_packages npm; }
+}
 
-# What the web page needs (scripts/web.sh, the browser stage of the full
-# gate): Emscripten, Node.js for the page's npm packages and its tests, and
-# Chromium with Japanese fonts to run them. npm comes with Node.js or, where
-# that lacks it, as Debian's npm package.
-# shellcheck disable=SC2034  # used by the scripts that source this file
-WEB_PACKAGES=(cmake make emscripten=emcc nodejs=node chromium
-  fonts-noto-cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
+# What making and checking the release packages needs (ctest --preset
+# package, and the Windows zip's checks): dpkg-shlibdeps for the .deb's
+# dependencies, Debian's checker lintian, and man to read the manual pages
+# as a person would; the packages carry the web page as one file, which
+# the tests build first.
+ensure_package_tools() {
+  ensure_packages dpkg-dev=dpkg-shlibdeps lintian man-db=man && ensure_page_tools
+}
+
+# What testing the web page needs besides (scripts/web.sh, the browser
+# stage of the full gate): Chromium with Japanese fonts.
+ensure_web_tools() {
+  ensure_page_tools &&
+    ensure_packages chromium fonts-noto-cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+}
 
 # Prints the Windows build whose tests can run under Wine here: x86, the
 # series' own 32-bit build, where this kernel runs 32-bit x86 programs (tried

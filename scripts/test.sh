@@ -126,15 +126,13 @@ tidy() {
 # after the native suite has built the default preset: what they hold, the
 # manual pages read with man, and lintian on the .deb.
 release_packages() {
-  ensure_packages "${PACKAGE_PACKAGES[@]}" && ctest --preset package
+  ensure_package_tools && ctest --preset package
 }
 
 # The web page built and tested in Chromium; its tests type the transcript
 # rows of the native build above.
 browser_tests() {
-  ensure_packages "${WEB_PACKAGES[@]}" &&
-    { command -v npm >/dev/null || ensure_packages npm; } &&
-    CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset web
+  ensure_web_tools && CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset web
 }
 
 packages=("${BUILD_PACKAGES[@]}" clang-format)

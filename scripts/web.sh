@@ -21,8 +21,7 @@ case "$#:${1:-}" in
   *) usage ;;
 esac
 
-ensure_packages "${WEB_PACKAGES[@]}"
-command -v npm >/dev/null || ensure_packages npm
+ensure_web_tools
 # Standard output carries the address alone; the build speaks on standard error.
 echo "building build/web/site …" >&2
 {

@@ -33,6 +33,8 @@ fi
 stage "install MinGW-w64 and Wine ($arch)"
 # googletest: the sources the cross build compiles GoogleTest from.
 ensure_packages "${BUILD_PACKAGES[@]}" googletest=/usr/src/googletest/CMakeLists.txt
+# The zip carries the web page as one file, which its checks build first.
+ensure_page_tools
 ensure_windows_tools "$arch"
 
 presets=(windows-x86)

@@ -6,7 +6,11 @@ export default [
   { ignores: ["node_modules/"] },
   js.configs.recommended,
   { files: ["src/**/*.js"], languageOptions: { globals: globals.browser } },
-  { files: ["*.js", "test/**/*.js", "bench/**/*.js"], languageOptions: { globals: globals.node } },
+  { files: ["src/service_worker.js"], languageOptions: { globals: globals.serviceworker } },
+  {
+    files: ["*.js", "test/**/*.js", "bench/**/*.js", "tools/**/*.js"],
+    languageOptions: { globals: globals.node },
+  },
   // The tests and benchmarks hand functions to the page, where they run.
   { files: ["test/**/*.js", "bench/**/*.js"], languageOptions: { globals: globals.browser } },
 ];

@@ -8,7 +8,7 @@ import { createServer } from "node:http";
 import { extname, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const TYPES = {
+export const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
   ".mjs": "text/javascript; charset=utf-8",
@@ -16,6 +16,7 @@ const TYPES = {
   ".json": "application/json",
   ".wasm": "application/wasm",
   ".cpp": "text/plain; charset=utf-8",
+  ".h": "text/plain; charset=utf-8",
   ".png": "image/png",
 };
 
@@ -37,6 +38,32 @@ function notModifiedSince(request, modified) {
   return since >= Math.floor(modified.getTime() / 1000) * 1000;
 }
 
+// The compressed copies the site's build stores beside each text file, in
+// the order they are preferred, with the name each has in Accept-Encoding.
+const ENCODINGS = [
+  ["br", ".br"],
+  ["gzip", ".gz"],
+];
+
+// Which of `file`'s stored forms to send to a browser that accepts
+// `accepted`: { path, info, encoding } of the smallest it takes.
+async function chooseForm(file, info, accepted = "") {
+  const takes = (name) =>
+    accepted.split(",").some((part) => {
+      const [coding, ...parameters] = part.trim().split(";");
+      return coding.trim() === name && !parameters.some((p) => /^\s*q=0(\.0*)?\s*$/.test(p));
+    });
+  for (const [name, suffix] of ENCODINGS) {
+    if (takes(name)) {
+      const compressed = await stat(file + suffix).catch(() => null);
+      if (compressed?.isFile()) {
+        return { path: file + suffix, info: compressed, encoding: name };
+      }
+    }
+  }
+  return { path: file, info, encoding: null };
+}
+
 // Serves `root` at http://127.0.0.1:<port>/ (a free port for 0); resolves
 // to { url, close }.
 export function serveSite(root, port = 0) {
@@ -49,11 +76,15 @@ export function serveSite(root, port = 0) {
     } else if (!info?.isFile()) {
       response.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" }).end("not found\n");
     } else if (notModifiedSince(request, info.mtime)) {
-      response.writeHead(304).end();
+      response.writeHead(304, { Vary: "Accept-Encoding" }).end();
     } else {
+      const form = await chooseForm(file, info, request.headers["accept-encoding"]);
       response.writeHead(200, {
         "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
-        "Content-Length": info.size,
+        "Content-Length": form.info.size,
+        ...(form.encoding && { "Content-Encoding": form.encoding }),
+        // A cache keeps each encoding apart.
+        Vary: "Accept-Encoding",
         // Browsers may keep a copy, and ask each time whether it still holds.
         "Cache-Control": "no-cache",
         "Last-Modified": info.mtime.toUTCString(),
@@ -61,7 +92,7 @@ export function serveSite(root, port = 0) {
       if (request.method === "HEAD") {
         response.end();
       } else {
-        createReadStream(file).pipe(response);
+        createReadStream(form.path).pipe(response);
       }
     }
   });

@@ -1,97 +1,78 @@
 // Measures the web page as docs/benchmarks.md reports it, and prints the
 // tables as Markdown:
-//   1. the size of what the browser loads: each program's WebAssembly and
-//      Emscripten module, xterm.js and the page's own files, raw and
-//      compressed with gzip and brotli (Node's zlib, best compression);
-//   2. the time from navigation to the first prompt on screen in headless
+//   1. the size of what the site serves: each program's WebAssembly and
+//      Emscripten module, xterm.js and the page's own files, as stored
+//      (minified) and in the Brotli and gzip copies the server sends, and
+//      the single file;
+//   2. the bytes the browser receives for a program's first prompt, as the
+//      site is served (web/serve.js, which sends Brotli to Chromium);
+//   3. the time from navigation to the first prompt on screen in headless
 //      Chromium, per program: the page's "enemy-first-prompt" mark, taken
-//      in the frame that shows the prompt; opened in a fresh browser
-//      context (an empty cache), and then once more.
-//   node web/bench/benchmark.js [runs per program]   (from the source folder)
+//      in the frame that shows the prompt. Cold: a fresh browser context
+//      (nothing cached); warm: opened again in it, from its service
+//      worker; offline: once more with the network cut; and the single
+//      file from the disk;
+//   4. Lighthouse's scores and metrics on a phone and on a desktop.
+//   node web/bench/benchmark.js [runs per program] [Lighthouse runs]
 // scripts/benchmark-web.sh builds the page first and runs this.
-import { readdir, readFile } from "node:fs/promises";
+import { readFile, stat } from "node:fs/promises";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { brotliCompressSync, constants, gzipSync } from "node:zlib";
-import { SITE, startBrowser } from "../test/page.js";
+import { FORM_FACTORS, audit, median } from "../test/lighthouse.js";
+import { SINGLE_FILE, SITE, startBrowser } from "../test/page.js";
 
 const runs = Number(process.argv[2] ?? 15);
+const lighthouseRuns = Number(process.argv[3] ?? 3);
 const { default: names } = await import(pathToFileURL(join(SITE, "programs.js")));
-
-async function sizes(files) {
-  const contents = await Promise.all(files.map((file) => readFile(join(SITE, file))));
-  const total = (measure) => contents.reduce((sum, content) => sum + measure(content), 0);
-  return [
-    total((content) => content.length),
-    total((content) => gzipSync(content, { level: 9 }).length),
-    total(
-      (content) =>
-        brotliCompressSync(content, {
-          params: { [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY },
-        }).length,
-    ),
-  ];
-}
+const files = (await readFile(join(SITE, "..", "site-files.txt"), "utf8"))
+  .split("\n")
+  .filter(Boolean);
 
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 const row = (cells) => `| ${cells.join(" | ")} |`;
+const size = async (path) =>
+  (await stat(path).catch(() => stat(path.replace(/\.(br|gz)$/, "")))).size;
 
-console.log("Sizes in KiB (1024 bytes): raw / gzip -9 / brotli at best quality.\n");
-console.log(row(["what", "raw", "gzip", "brotli"]));
+// The stored sizes of `group`'s files: raw (minified), Brotli, gzip.
+async function sizes(group) {
+  const total = async (suffix) => {
+    let sum = 0;
+    for (const file of group) {
+      sum += await size(join(SITE, file + suffix));
+    }
+    return sum;
+  };
+  return [await total(""), await total(".br"), await total(".gz")];
+}
+
+console.log("Sizes in KiB (1024 bytes), as the site stores them: minified / Brotli / gzip.\n");
+console.log(row(["what", "raw", "brotli", "gzip"]));
 console.log(row(["---", "---:", "---:", "---:"]));
 for (const name of names) {
-  for (const kind of ["wasm", "js"]) {
-    console.log(
-      row([`\`${name}.${kind}\``, ...(await sizes([`programs/${name}.${kind}`])).map(kib)]),
-    );
-  }
+  console.log(row([`\`${name}.wasm\``, ...(await sizes([`programs/${name}.wasm`])).map(kib)]));
 }
-const modules = await readdir(join(SITE, "src"));
-const pageFiles = [
-  "index.html",
-  "style.css",
-  "programs.js",
-  ...modules.map((file) => `src/${file}`),
-];
+console.log(
+  row([
+    "each program's `.js` (Emscripten's module)",
+    ...(await sizes([`programs/${names.at(-1)}.js`])).map(kib),
+  ]),
+);
+const pageFiles = files.filter((file) => /^(index\.html|style\.css|programs\.js|src\/)/.test(file));
 console.log(
   row(["the page's own files (HTML, CSS, modules)", ...(await sizes(pageFiles)).map(kib)]),
 );
+const xterm = files.filter((file) => file.startsWith("vendor/"));
+console.log(row(["xterm.js (`xterm.mjs`, `xterm.css`)", ...(await sizes(xterm)).map(kib)]));
+const single = await readFile(SINGLE_FILE);
+const { gzipSync } = await import("node:zlib");
 console.log(
   row([
-    "xterm.js (`xterm.mjs`, `xterm.css`)",
-    ...(await sizes(["vendor/xterm.mjs", "vendor/xterm.css"])).map(kib),
+    "the single file, `enemy-series.html`",
+    kib(single.length),
+    "",
+    kib(gzipSync(single).length),
   ]),
 );
-console.log(
-  row([
-    "everything for the first program's first prompt",
-    ...(
-      await sizes([
-        ...pageFiles,
-        "vendor/xterm.mjs",
-        "vendor/xterm.css",
-        `programs/${names[0]}.js`,
-        `programs/${names[0]}.wasm`,
-      ])
-    ).map(kib),
-  ]),
-);
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-// Milliseconds from the navigation to the page's first-prompt mark.
-async function firstPrompt(page, url) {
-  await page.goto(url);
-  return page.evaluate(async () => {
-    for (;;) {
-      const [mark] = performance.getEntriesByName("enemy-first-prompt");
-      if (mark) {
-        return mark.startTime;
-      }
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-    }
-  });
-}
 
 // Chromium finishes opening a new tab, and tears a closed context or a left
 // page down, in processes of its own for a while after the call returns; on
@@ -101,43 +82,127 @@ async function firstPrompt(page, url) {
 const SETTLE_MS = 1000;
 const settle = () => new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
 
-// Each run opens the page in a fresh browser context (cold: nothing cached),
-// then once more in the same context (warm: the files and compiled code
-// cached, as for a returning visitor).
+// Opens `url` in `page`; resolves to the milliseconds from the navigation
+// to the page's first-prompt mark, and the bytes received until then.
+async function firstPrompt(page, url) {
+  const client = await page.createCDPSession();
+  await client.send("Network.enable");
+  let bytes = 0;
+  client.on("Network.loadingFinished", ({ encodedDataLength }) => (bytes += encodedDataLength));
+  await settle();
+  await page.goto(url);
+  const time = await page.evaluate(async () => {
+    for (;;) {
+      const [mark] = performance.getEntriesByName("enemy-first-prompt");
+      if (mark) {
+        return mark.startTime;
+      }
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+  });
+  await client.detach();
+  return { time, bytes };
+}
+
 const session = await startBrowser();
+const singleFile = await startBrowser({ copy: "single-file" });
 const results = [];
 for (const name of names) {
-  const cold = [];
-  const warm = [];
+  const times = { cold: [], warm: [], offline: [], single: [] };
+  let bytes;
   for (let run = 0; run < runs; run++) {
     const context = await session.browser.createBrowserContext();
     const page = await context.newPage();
     const url = `${session.url}#${name}`;
-    await settle();
-    cold.push(await firstPrompt(page, url));
+    const cold = await firstPrompt(page, url);
+    times.cold.push(cold.time);
+    bytes = cold.bytes;
+    await page.evaluate(() => navigator.serviceWorker.ready);
     await page.goto("about:blank");
-    await settle();
-    warm.push(await firstPrompt(page, url));
+    times.warm.push((await firstPrompt(page, url)).time);
+    await page.goto("about:blank");
+    await page.setOfflineMode(true);
+    times.offline.push((await firstPrompt(page, url)).time);
     await context.close();
+    const local = await singleFile.browser.newPage();
+    times.single.push((await firstPrompt(local, `${singleFile.url}#${name}`)).time);
+    await local.close();
   }
-  results.push({ name, cold, warm });
+  results.push({ name, times, bytes });
 }
-await session.close();
+await singleFile.close();
+
+console.log("\nBytes received for the first prompt, as served (Brotli), by a first visit:\n");
+console.log(row(["program", "KiB"]));
+console.log(row(["---", "---:"]));
+for (const { name, bytes } of results) {
+  console.log(row([`\`${name}\``, kib(bytes)]));
+}
 
 const spread = (times) =>
   [median(times), Math.min(...times), Math.max(...times)].map((t) => t.toFixed(0)).join(" / ");
+const kinds = ["cold", "warm", "offline", "single"];
 console.log(
   `\nNavigation to the first prompt on screen (ms, median / min / max of ${runs} runs a program):\n`,
 );
-console.log(row(["program", "cold: a fresh browser context", "warm: opened again"]));
-console.log(row(["---", "---:", "---:"]));
-for (const { name, cold, warm } of results) {
-  console.log(row([`\`${name}\``, spread(cold), spread(warm)]));
-}
 console.log(
   row([
-    "all",
-    spread(results.flatMap(({ cold }) => cold)),
-    spread(results.flatMap(({ warm }) => warm)),
+    "program",
+    "cold: a fresh browser context",
+    "warm: again, from the service worker",
+    "offline",
+    "the single file, from the disk",
   ]),
 );
+console.log(row(["---", "---:", "---:", "---:", "---:"]));
+for (const { name, times } of results) {
+  console.log(row([`\`${name}\``, ...kinds.map((kind) => spread(times[kind]))]));
+}
+console.log(
+  row(["all", ...kinds.map((kind) => spread(results.flatMap(({ times }) => times[kind])))]),
+);
+
+console.log(`\nLighthouse on \`enemy_registry\`, median of ${lighthouseRuns} runs:\n`);
+const metricNames = {
+  "first-contentful-paint": ["first contentful paint", "s"],
+  "largest-contentful-paint": ["largest contentful paint", "s"],
+  "total-blocking-time": ["total blocking time", "ms"],
+  "cumulative-layout-shift": ["cumulative layout shift", ""],
+  "speed-index": ["speed index", "s"],
+};
+const lighthouse = {};
+for (const formFactor of FORM_FACTORS) {
+  const audits = [];
+  for (let run = 0; run < lighthouseRuns; run++) {
+    await settle();
+    audits.push(await audit(session.browser, `${session.url}#enemy_registry`, formFactor));
+  }
+  lighthouse[formFactor] = audits;
+}
+await session.close();
+console.log(row(["", ...FORM_FACTORS]));
+console.log(row(["---", ...FORM_FACTORS.map(() => "---:")]));
+for (const category of Object.keys(lighthouse.mobile[0].scores)) {
+  console.log(
+    row([
+      category,
+      ...FORM_FACTORS.map((form) => median(lighthouse[form].map(({ scores }) => scores[category]))),
+    ]),
+  );
+}
+for (const [id, [label, unit]] of Object.entries(metricNames)) {
+  const shown = (value) =>
+    unit === "s"
+      ? `${(value / 1000).toFixed(2)} s`
+      : unit
+        ? `${value.toFixed(0)} ${unit}`
+        : value.toFixed(3);
+  console.log(
+    row([
+      label,
+      ...FORM_FACTORS.map((form) =>
+        shown(median(lighthouse[form].map(({ metrics }) => metrics[id]))),
+      ),
+    ]),
+  );
+}

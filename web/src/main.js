@@ -26,6 +26,7 @@ import { loadProgram } from "./program_runner.js";
 import { showProgramList } from "./program_list.js";
 import { Run } from "./run.js";
 import { Screen } from "./screen.js";
+import { siteFile } from "./site_files.js";
 import { ideaOf, showSource } from "./source_view.js";
 import { say, setLanguage } from "./words.js";
 
@@ -110,11 +111,19 @@ window.addEventListener("hashchange", () => start(selected()));
 const sources = firstPrompt.then(() =>
   Promise.all(
     names.map(async (name) => {
-      const response = await fetch(`programs/${name}.cpp`);
+      const response = await siteFile(`programs/${name}.cpp`);
       return { name, source: await response.text() };
     }),
   ),
 );
+// The site keeps itself for use without a network (src/service_worker.js),
+// once the program has what it needs. A page opened from a file has no site.
+if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
+  firstPrompt
+    .then(() => navigator.serviceWorker.register("sw.js"))
+    .catch((error) => console.warn(`the page cannot keep itself offline: ${error.message}`));
+}
+
 sources.then((programs) => {
   for (const { name, source } of programs) {
     programList.describe(name, ideaOf(name, source));

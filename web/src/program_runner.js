@@ -3,6 +3,8 @@
 // WebAssembly, which is compiled once and instantiated afresh for every run,
 // so that each run starts from zero, as a new process does.
 
+import { siteFile, siteModule } from "./site_files.js";
+
 const loaded = new Map();
 
 // The build's names of the dialogue's encodings, as TextDecoder knows them.
@@ -11,10 +13,9 @@ const DECODER_LABELS = { CP932: "shift_jis" };
 // The program called `name`, once its module and WebAssembly are loaded.
 export function loadProgram(name) {
   if (!loaded.has(name)) {
-    const base = new URL(`programs/${name}`, document.baseURI).href;
     const program = Promise.all([
-      import(`${base}.js`),
-      WebAssembly.compileStreaming(fetch(`${base}.wasm`)),
+      siteModule(`programs/${name}.js`),
+      WebAssembly.compileStreaming(siteFile(`programs/${name}.wasm`)),
     ]).then(([module, wasm]) => ({ create: module.default, wasm }));
     program.catch(() => loaded.delete(name));
     loaded.set(name, program);

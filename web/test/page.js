@@ -6,12 +6,17 @@ import assert from "node:assert/strict";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serveSite } from "../serve.js";
+import { follower, typedLines } from "./dialogue.js";
 
 // Set by the CMake test registration (web/CMakeLists.txt); the defaults fit
 // a run from web/ after the web preset's build.
 export const SITE = resolve(process.env.ENEMY_SITE ?? "../build/web/site");
+export const SINGLE_FILE = resolve(
+  process.env.ENEMY_SINGLE_FILE ?? "../build/web/enemy-series.html",
+);
 export const ROWS = resolve(process.env.ENEMY_TRANSCRIPT_ROWS ?? "../build/web/transcript-rows");
 export const SCREENSHOTS = resolve(process.env.ENEMY_SCREENSHOTS ?? "../build/web/screenshots");
 const CHROMIUM = process.env.ENEMY_CHROMIUM ?? "/usr/bin/chromium";
@@ -19,11 +24,16 @@ const CHROMIUM = process.env.ENEMY_CHROMIUM ?? "/usr/bin/chromium";
 // How long a program may take to answer a line.
 const ANSWER_TIMEOUT_MS = 30_000;
 
-// Chromium with a fresh profile, and the site served beside it. Without the
-// background networking flags a closed network refuses its connections
-// many at a time.
-export async function startBrowser() {
-  const server = await serveSite(SITE);
+// Chromium with a fresh profile, and the page it opens: by default the
+// site, served beside it; with `copy` "single-file" (or ENEMY_PAGE set to
+// it) the single file, opened from the disk, where a request for anything
+// but a file, data: or blob: is an error. Without the background
+// networking flags a closed network refuses Chromium's connections many at
+// a time.
+export async function startBrowser({ copy = process.env.ENEMY_PAGE ?? "site" } = {}) {
+  const singleFile = copy === "single-file";
+  const server = singleFile ? null : await serveSite(SITE);
+  const url = singleFile ? pathToFileURL(SINGLE_FILE).href : server.url;
   const profile = await mkdtemp(join(tmpdir(), "enemy-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
@@ -40,12 +50,12 @@ export async function startBrowser() {
     ],
   });
   return {
-    url: server.url,
+    url,
     browser,
-    newPage: () => ProgramPage.open(browser, server.url),
+    newPage: (options) => ProgramPage.open(browser, url, { localOnly: singleFile, ...options }),
     async close() {
       await browser.close();
-      await server.close();
+      await server?.close();
       await rm(profile, { recursive: true, force: true });
     },
   };
@@ -55,10 +65,34 @@ export class ProgramPage {
   page;
   errors = [];
 
-  static async open(browser, url) {
+  // A new tab for the page at `url`. With `localOnly`, a request that would
+  // leave the machine fails the test.
+  static async open(browser, url, { localOnly = false } = {}) {
     const page = new ProgramPage(await browser.newPage(), url);
     await page.page.setViewport({ width: 1440, height: 860 });
+    if (localOnly) {
+      await page.page.setRequestInterception(true);
+      page.page.on("request", (request) => {
+        if (/^(file|data|blob):/.test(request.url())) {
+          request.continue();
+        } else {
+          page.errors.push(`a request beyond the disk: ${request.url()}`);
+          request.abort();
+        }
+      });
+    }
     return page;
+  }
+
+  // Cuts the tab's network: from now on, what the page's service worker
+  // does not answer fails the test.
+  async goOffline() {
+    await this.page.setOfflineMode(true);
+    this.page.on("response", (response) => {
+      if (!response.fromServiceWorker()) {
+        this.errors.push(`answered by no service worker: ${response.url()}`);
+      }
+    });
   }
 
   constructor(page, url) {
@@ -198,6 +232,45 @@ export class ProgramPage {
       }
       return columns;
     });
+  }
+
+  // Types the transcript `row` of `program` into the page a line at a time,
+  // each when the program waits for it, as a person would. At each wait the
+  // screen must show the dialogue so far, with the typed lines echoed where
+  // they were typed; a clear leaves only what follows it. The dialogue must
+  // be used up when the program ends. With `screenshot`, the last wait that
+  // shows all of the dialogue is kept there.
+  async playRow(program, row, { screenshot = null } = {}) {
+    const dialogue = follower(row.dialogue);
+    const { lines, rest } = typedLines(row.input);
+    // Ctrl-D sends a last line that has no line end, and then ends the input.
+    const keys = [...lines.map((line) => ({ line })), ...(rest ? [{ rest }] : []), { end: true }];
+
+    let status = await this.start(program);
+    for (const key of keys) {
+      if (status.state === "ended") {
+        break; // the program did not read the rest, as it would not from a pipe
+      }
+      const screen = await this.screen();
+      dialogue.check(screen, `before typing ${JSON.stringify(key)}`);
+      if (screenshot && screen.scrollback === 0) {
+        await this.screenshot(screenshot);
+      }
+      if (key.line !== undefined) {
+        await this.typeLine(key.line);
+        dialogue.echo(`${key.line}\n`);
+      } else if (key.rest !== undefined) {
+        await this.type(key.rest);
+        await this.control("d");
+        dialogue.echo(key.rest);
+      } else {
+        await this.control("d");
+      }
+      status = await this.waitForInput(status.reads);
+    }
+    // After the end of the input every read finds it: nothing waits.
+    assert.equal(status.state, "ended", "the program still waits after the end of the input");
+    dialogue.checkEnd(await this.screen());
   }
 
   async screenshot(path) {

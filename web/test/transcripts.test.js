@@ -1,15 +1,14 @@
 // Every transcript row of one program (ENEMY_PROGRAM), typed into the page
-// a line at a time, each when the program waits for it, as a person would.
-// At each wait the screen must show the dialogue so far, with the typed
-// lines echoed where they were typed; a clear leaves only what follows it.
-// The dialogue must be used up when the program ends. The row that shows
-// the most is kept as a screenshot of the page (ENEMY_SCREENSHOTS), taken
-// at its last wait with nothing scrolled out of view.
+// a line at a time, each when the program waits for it, as a person would
+// (ProgramPage.playRow), in the site or, with ENEMY_PAGE=single-file, in the
+// single file. The row that shows the most is kept as a screenshot of the
+// page (ENEMY_SCREENSHOTS), taken at its last wait with nothing scrolled
+// out of view.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { follower, readRows, typedLines, untypable } from "./dialogue.js";
+import { readRows, untypable } from "./dialogue.js";
 import { ROWS, SCREENSHOTS, startBrowser } from "./page.js";
 
 const program = process.env.ENEMY_PROGRAM;
@@ -30,37 +29,10 @@ after(() => browser?.close());
 for (const row of rows) {
   test(row.name, { skip: untypable(row.input) ?? false }, async () => {
     const page = await browser.newPage();
-    const screenshot = row === showcase ? join(SCREENSHOTS, `${program}.png`) : null;
-    const dialogue = follower(row.dialogue);
-    const { lines, rest } = typedLines(row.input);
-    // Ctrl-D sends a last line that has no line end, and then ends the input.
-    const keys = [...lines.map((line) => ({ line })), ...(rest ? [{ rest }] : []), { end: true }];
-
-    let status = await page.start(program);
-    for (const key of keys) {
-      if (status.state === "ended") {
-        break; // the program did not read the rest, as it would not from a pipe
-      }
-      const screen = await page.screen();
-      dialogue.check(screen, `before typing ${JSON.stringify(key)}`);
-      if (screenshot && screen.scrollback === 0) {
-        await page.screenshot(screenshot); // the last wait with all of the dialogue in view
-      }
-      if (key.line !== undefined) {
-        await page.typeLine(key.line);
-        dialogue.echo(`${key.line}\n`);
-      } else if (key.rest !== undefined) {
-        await page.type(key.rest);
-        await page.control("d");
-        dialogue.echo(key.rest);
-      } else {
-        await page.control("d");
-      }
-      status = await page.waitForInput(status.reads);
-    }
-    // After the end of the input every read finds it: nothing waits.
-    assert.equal(status.state, "ended", "the program still waits after the end of the input");
-    dialogue.checkEnd(await page.screen());
+    const copy = process.env.ENEMY_PAGE ?? "site";
+    const name = copy === "site" ? program : `${program}-${copy}`;
+    const screenshot = row === showcase ? join(SCREENSHOTS, `${name}.png`) : null;
+    await page.playRow(program, row, { screenshot });
     page.assertNoErrors();
     await page.close();
   });

@@ -1,0 +1,75 @@
+// The page in every place: kept by its service worker, after one visit,
+// for use without a network; and held to its Content-Security-Policy, as
+// the site and as the single file.
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { test } from "node:test";
+import { pathToFileURL } from "node:url";
+import { readRows, untypable } from "./dialogue.js";
+import { ROWS, SITE, startBrowser } from "./page.js";
+
+const { default: names } = await import(pathToFileURL(join(SITE, "programs.js")));
+
+// The row of `program` that shows the most and can be typed.
+async function longestRow(program) {
+  const rows = (await readRows(ROWS, program)).filter((row) => untypable(row.input) === null);
+  return rows.reduce((most, row) => (row.dialogue.length > most.dialogue.length ? row : most));
+}
+
+test("after one visit, every program runs without a network", async () => {
+  const browser = await startBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.start(names[0]);
+    // The worker keeps the whole site before it starts to serve.
+    await page.page.evaluate(() => navigator.serviceWorker.ready);
+    await page.goOffline();
+    await page.page.reload();
+    for (const program of names) {
+      await page.playRow(program, await longestRow(program));
+    }
+    page.assertNoErrors();
+  } finally {
+    await browser.close();
+  }
+});
+
+// Chromium's report of each refusal, which the page's errors hold.
+const REFUSAL = /violates the following Content Security Policy directive/;
+
+for (const copy of ["site", "single-file"]) {
+  test(`the ${copy}'s policy lets in no script and no connection from elsewhere`, async () => {
+    const browser = await startBrowser({ copy });
+    try {
+      const page = await browser.newPage();
+      await page.start(names[0]);
+      const tried = await page.page.evaluate(async () => {
+        const refused = new Set();
+        document.addEventListener("securitypolicyviolation", (event) =>
+          refused.add(event.effectiveDirective),
+        );
+        const script = document.createElement("script");
+        script.textContent = "window.injected = true;";
+        document.head.append(script);
+        const remote = document.createElement("script");
+        remote.src = "https://example.org/script.js";
+        document.head.append(remote);
+        await fetch("https://example.org/").catch(() => {});
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        return { refused: [...refused].sort(), injected: window.injected === true };
+      });
+      assert.deepEqual(tried, {
+        refused: ["connect-src", "script-src-elem"],
+        injected: false,
+      });
+      // What was refused is reported, and nothing else went wrong.
+      assert.ok(page.errors.some((error) => REFUSAL.test(error)));
+      page.errors = page.errors.filter(
+        (error) => !REFUSAL.test(error) && !/example\.org/.test(error),
+      );
+      page.assertNoErrors();
+    } finally {
+      await browser.close();
+    }
+  });
+}
