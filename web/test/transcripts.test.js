@@ -1,5 +1,9 @@
 // Every transcript row of one program (ENEMY_PROGRAM), typed into the page
-// a line at a time, each when the program waits for it, as a person would.
+// a line at a time, each when the program waits for it, as a person would:
+// at a desktop's keyboard, or with ENEMY_INPUT=touch on a phone (touch,
+// 390 x 844), where a tap opens the input line, each line is inserted as
+// an on-screen keyboard does and sent with Enter, and a hardware keyboard's
+// Ctrl-D ends the input.
 // At each wait the screen must show the dialogue so far, with the typed
 // lines echoed where they were typed; a clear leaves only what follows it.
 // The dialogue must be used up when the program ends. The row that shows
@@ -10,10 +14,11 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { follower, readRows, typedLines, untypable } from "./dialogue.js";
-import { ROWS, SCREENSHOTS, startBrowser } from "./page.js";
+import { DESKTOP, PHONE, ROWS, SCREENSHOTS, startBrowser } from "./page.js";
 
 const program = process.env.ENEMY_PROGRAM;
 assert.ok(program, "ENEMY_PROGRAM names the program whose rows are typed");
+const touch = process.env.ENEMY_INPUT === "touch";
 const rows = await readRows(ROWS, program);
 const typable = rows.filter((row) => untypable(row.input) === null);
 const showcase = typable.reduce((most, row) =>
@@ -29,8 +34,8 @@ after(() => browser?.close());
 
 for (const row of rows) {
   test(row.name, { skip: untypable(row.input) ?? false }, async () => {
-    const page = await browser.newPage();
-    const screenshot = row === showcase ? join(SCREENSHOTS, `${program}.png`) : null;
+    const page = await browser.newPage({ viewport: touch ? PHONE : DESKTOP });
+    const screenshot = row === showcase && !touch ? join(SCREENSHOTS, `${program}.png`) : null;
     const dialogue = follower(row.dialogue);
     const { lines, rest } = typedLines(row.input);
     // Ctrl-D sends a last line that has no line end, and then ends the input.
