@@ -42,7 +42,7 @@ import { showProgramList } from "./program_list.js";
 import { Run } from "./run.js";
 import { Screen } from "./screen.js";
 import { ideaOf, showSource } from "./source_view.js";
-import { ROWS, contentWidth, fitTerminal, measureCell } from "./terminal_fit.js";
+import { ROWS, fitTerminal, measureCell, roomForCells } from "./terminal_fit.js";
 import { Transcript } from "./transcript.js";
 import { currentLanguage, onLanguageChange, say, setLanguage, startingLanguage } from "./words.js";
 
@@ -68,7 +68,7 @@ const fontFamily = getComputedStyle(document.documentElement)
   .getPropertyValue("--code-font")
   .trim();
 const cellWidth = measureCell(box, fontFamily);
-const size = fitTerminal(contentWidth(box), cellWidth);
+const size = fitTerminal(roomForCells(box), cellWidth);
 Terminal.strings.promptLabel = say("terminal");
 const terminal = new Terminal({
   cols: size.cols,
@@ -83,7 +83,7 @@ terminal.open(box);
 window.enemyTerminal = terminal;
 const screen = new Screen(terminal);
 new ResizeObserver(() => {
-  const { cols, fontSize } = fitTerminal(contentWidth(box), cellWidth);
+  const { cols, fontSize } = fitTerminal(roomForCells(box), cellWidth);
   if (fontSize !== terminal.options.fontSize) {
     terminal.options.fontSize = fontSize;
   }

@@ -35,8 +35,13 @@ export function measureCell(container, fontFamily) {
   return width;
 }
 
-// The width inside `element`'s padding.
-export function contentWidth(element) {
-  const style = getComputedStyle(element);
-  return element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+// The room for the cells in `box`, the terminal's element: its width inside
+// its padding, less xterm.js's scroll bar, which stands at its right edge
+// over whatever is there.
+const SCROLLBAR_WIDTH = 14;
+
+export function roomForCells(box) {
+  const style = getComputedStyle(box);
+  const inside = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  return inside - SCROLLBAR_WIDTH;
 }

@@ -77,8 +77,8 @@ test("the terminal takes the columns that fit, 40 to 80, at 14 px down to 12 px"
   for (const [width, size] of [
     [560, { fontSize: 14, cols: 80 }],
     [1000, { fontSize: 14, cols: 80 }],
-    [350, { fontSize: 14, cols: 50 }], // a 390 px phone
-    [280, { fontSize: 14, cols: 40 }], // a 320 px phone
+    [352, { fontSize: 14, cols: 50 }], // a 390 px phone
+    [282, { fontSize: 14, cols: 40 }], // a 320 px phone
     [279, { fontSize: 13, cols: 40 }],
     [240, { fontSize: 12, cols: 40 }],
     [200, { fontSize: 12, cols: 40 }], // and the terminal's box scrolls

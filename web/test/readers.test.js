@@ -36,7 +36,7 @@ function measure(page) {
   return page.page.evaluate(() => {
     const rect = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON();
     const box = document.getElementById("terminal");
-    const padding = parseFloat(getComputedStyle(box).paddingLeft) * 2;
+    const padding = parseFloat(getComputedStyle(box).paddingRight);
     const buffer = window.enemyTerminal.buffer.active;
     const rows = Array.from({ length: buffer.length }, (_, y) => buffer.getLine(y));
     return {
@@ -44,8 +44,11 @@ function measure(page) {
       screenWidth: innerWidth,
       cols: window.enemyTerminal.cols,
       fontSize: window.enemyTerminal.options.fontSize,
-      cellsWidth: rect(".xterm-screen").width,
-      boxWidth: box.clientWidth - padding,
+      // The cells end where the scroll bar starts, or before; it ends in
+      // the terminal's box.
+      cellsEnd: rect(".xterm-screen").right,
+      scrollbar: rect(".xterm-scrollable-element > .scrollbar.vertical"),
+      boxEnd: rect("#terminal").right - padding,
       wrapped: rows.some((row) => row.isWrapped),
       terminal: rect("#terminal"),
       source: rect("#source"),
@@ -80,7 +83,11 @@ test("from a 320 px phone to a desktop the page fits the screen, the terminal 40
       );
       assert.ok(layout.cols >= 40, `${name}: ${layout.cols} columns`);
       assert.ok(layout.fontSize >= 12, `${name}: a ${layout.fontSize} px font`);
-      assert.ok(layout.cellsWidth <= layout.boxWidth, `${name}: the cells overflow their box`);
+      assert.ok(
+        layout.cellsEnd <= layout.scrollbar.left && layout.scrollbar.right <= layout.boxEnd + 0.5,
+        `${name}: the cells end at ${layout.cellsEnd}, the scroll bar stands from ` +
+          `${layout.scrollbar.left} to ${layout.scrollbar.right}, the box ends at ${layout.boxEnd}`,
+      );
       assert.ok(!layout.wrapped, `${name}: a line of the dialogue wrapped`);
       if (viewport.width < ONE_COLUMN_BELOW) {
         assert.ok(layout.source.top >= layout.terminal.bottom, `${name}: the source is below`);
@@ -157,13 +164,17 @@ test("a tap opens the input line; an input method's text, a keyboard's and a cor
 
 test("at a keyboard an input method's text reaches the terminal once", async () => {
   await withPage({}, "enemy_one", async (page, status) => {
-    await page.compose("1");
-    await page.compose("12");
-    await page.insertText("12");
-    await page.insertText("0");
+    // Text inserted without keys (dictation, an emoji panel), then an input
+    // method's composition and commit, then keys. xterm.js hands a commit
+    // on a tick later; the next key's keydown hands it on first.
+    await page.insertText("1");
+    await page.compose("2");
+    await page.compose("20");
+    await page.insertText("20");
     await page.typeLine(" 35 7");
     await page.waitForInput(status.reads);
-    assert.ok((await page.screen()).lines.includes("体力を入力してください > 120 35 7"));
+    const { lines } = await page.screen();
+    assert.ok(lines.includes("体力を入力してください > 120 35 7"), lines.join("\n"));
   });
 });
 
