@@ -170,7 +170,8 @@ function receive(data) {
 terminal.onData(receive);
 wireLineInput(document.getElementById("line-form"), lineInput, receive);
 runAgain.addEventListener("click", () => start(current.name));
-window.addEventListener("hashchange", () => start(selected()));
+// A program chosen on a touch screen opens no keyboard over its idea.
+window.addEventListener("hashchange", () => start(selected(), !touch.matches));
 
 // The sources, for the ideas in the list and for the source view. They
 // load once the first prompt is on screen: the program comes first.
