@@ -67,7 +67,7 @@ const box = document.getElementById("terminal");
 const fontFamily = getComputedStyle(document.documentElement)
   .getPropertyValue("--code-font")
   .trim();
-const cellWidth = measureCell(box, fontFamily);
+const cellWidth = measureCell(fontFamily);
 const size = fitTerminal(roomForCells(box), cellWidth);
 Terminal.strings.promptLabel = say("terminal");
 const terminal = new Terminal({

@@ -21,18 +21,14 @@ export function fitTerminal(width, cellWidth) {
   return { fontSize: Math.max(fitting, SMALLEST_FONT_SIZE), cols: FEWEST_COLUMNS };
 }
 
-// The width of a cell of `fontFamily` at FONT_SIZE, measured in `container`
-// as xterm.js measures it: the width of a run of "W".
-export function measureCell(container, fontFamily) {
-  const probe = document.createElement("span");
+// The width of a cell of `fontFamily` at FONT_SIZE, measured as xterm.js
+// measures it, on a canvas: the width of a run of "W". A canvas measures
+// without laying out the page.
+export function measureCell(fontFamily) {
+  const context = document.createElement("canvas").getContext("2d");
+  context.font = `${FONT_SIZE}px ${fontFamily}`;
   const run = 32;
-  probe.style.cssText = `position: absolute; visibility: hidden; white-space: pre;
-    font-family: ${fontFamily}; font-size: ${FONT_SIZE}px; line-height: normal`;
-  probe.textContent = "W".repeat(run);
-  container.append(probe);
-  const width = probe.getBoundingClientRect().width / run;
-  probe.remove();
-  return width;
+  return context.measureText("W".repeat(run)).width / run;
 }
 
 // The room for the cells in `box`, the terminal's element: its width inside
