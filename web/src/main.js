@@ -46,7 +46,7 @@ import { ROWS, fitTerminal, measureCell, roomForCells } from "./terminal_fit.js"
 import { Transcript } from "./transcript.js";
 import { currentLanguage, onLanguageChange, say, setLanguage, startingLanguage } from "./words.js";
 
-// The page's words are in the reader's language before anything is shown.
+// The page's own words in the reader's language, first of all.
 setLanguage(startingLanguage());
 const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
 // The program downloads and compiles while xterm.js loads.
