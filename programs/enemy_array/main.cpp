@@ -1,6 +1,10 @@
 // enemy_array: the user picks a kind of enemy and how many (one to three),
 // enters that many enemies of that kind and sees them all, numbered. The
 // enemies live in two fixed arrays, one per kind, for the whole run.
+//
+// 敵の種類と数 (一から三) を選び、その種類の敵をその数だけ入力すると、
+// 番号付きですべて表示されます。敵は種類ごとの二つの固定長の配列に、
+// 実行の間ずっと置かれます。
 #include "console.h"
 #include "enemy_stats.h"
 

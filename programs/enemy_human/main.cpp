@@ -1,5 +1,7 @@
 // enemy_human: the user enters one humanoid enemy's hit points, attack power
 // and walk speed, and sees them shown back.
+//
+// 人型の敵一体の体力、攻撃力、歩く速度を入力すると、それがそのまま表示されます。
 #include "console.h"
 #include "enemy_stats.h"
 

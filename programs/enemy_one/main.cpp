@@ -1,5 +1,7 @@
 // enemy_one: the user enters one enemy's hit points, attack power and
 // agility, and sees them shown back.
+//
+// 敵一体の体力、攻撃力、すばやさを入力すると、それがそのまま表示されます。
 #include "console.h"
 #include "enemy_stats.h"
 

@@ -1,5 +1,8 @@
 // enemy_pair: the user enters one humanoid enemy and then one bird enemy,
 // and sees both shown back under their kind labels.
+//
+// 人型の敵を一体、続けて鳥型の敵を一体入力すると、二体がそれぞれの種類の
+// 見出しの下に表示されます。
 #include "console.h"
 #include "enemy_stats.h"
 

@@ -1,6 +1,9 @@
 // enemy_registry: up to five enemies of mixed kinds are created from a type
 // menu into a static table, then the program tells how many of each kind
 // were made, shows every enemy and releases them all.
+//
+// 種類のメニューから、種類の混じった敵を五体まで作って静的な表に登録し、
+// 種類ごとに作られた数を示してから、すべての敵を表示して解放します。
 #include "console.h"
 #include "enemy.h"
 

@@ -1,6 +1,10 @@
 // enemy_roster: for each enemy in turn the user picks a kind (humanoid, bird,
 // or end); up to three enemies of mixed kinds are created, entered, shown
 // and released, each through a CEnemy pointer.
+//
+// 敵を一体ずつ、種類 (人型、鳥型、終わり) を選んで作ります。種類の混じった
+// 敵を三体まで作り、入力し、表示して解放します。どの敵も CEnemy のポインタを
+// 通して扱います。
 #include "console.h"
 #include "enemy.h"
 

@@ -78,11 +78,13 @@ const encoder = new TextEncoder();
 
 // One run's line discipline. `screen` is where echoes go (src/screen.js);
 // `onWait` is told each time a read waits for the user, once everything
-// written before it is on the screen; `onInterrupt` is told of Ctrl-C.
+// written before it is on the screen; `onInterrupt` is told of Ctrl-C;
+// `onSend` is told the text of each line sent, with its line end if any.
 export class LineDiscipline {
   #screen;
   #onWait;
   #onInterrupt;
+  #onSend;
   #keys = [];
   #keyOffset = 0;
   #line = "";
@@ -91,10 +93,11 @@ export class LineDiscipline {
   #closed = false;
   #wake = null;
 
-  constructor(screen, { onWait = () => {}, onInterrupt = () => {} } = {}) {
+  constructor(screen, { onWait = () => {}, onInterrupt = () => {}, onSend = () => {} } = {}) {
     this.#screen = screen;
     this.#onWait = onWait;
     this.#onInterrupt = onInterrupt;
+    this.#onSend = onSend;
   }
 
   // Takes what the terminal reports: typed keys or a bracketed paste.
@@ -214,5 +217,6 @@ export class LineDiscipline {
   #send(line) {
     this.#sent = encoder.encode(line);
     this.#line = "";
+    this.#onSend(line);
   }
 }

@@ -19,21 +19,29 @@ export class Run {
   end = null;
   #screen;
   #onChange;
+  #onDialogue;
   #discipline;
   #stopProgram = () => {};
 
   // A run of the program `name` on `screen` (src/screen.js); `onChange` is
-  // told of each change of its state.
-  constructor(name, screen, onChange = () => {}) {
+  // told of each change of its state, and `onDialogue` of the dialogue as
+  // text: what the program writes and each line sent to it as the user
+  // finished it, without the keys that edited it.
+  constructor(name, screen, onChange = () => {}, onDialogue = () => {}) {
     this.name = name;
     this.#screen = screen;
     this.#onChange = onChange;
+    this.#onDialogue = onDialogue;
     this.#discipline = new LineDiscipline(screen, {
       onWait: () => {
         this.reads += 1;
         this.#set("waiting");
       },
-      onInterrupt: () => this.#finish({ interrupted: true }),
+      onInterrupt: () => {
+        this.#onDialogue("^C");
+        this.#finish({ interrupted: true });
+      },
+      onSend: (line) => this.#onDialogue(line),
     });
   }
 
@@ -43,7 +51,7 @@ export class Run {
 
   // Loads the program and runs it to its end, on a freshly reset terminal.
   async start() {
-    this.#screen.write(`\x1bc${BRACKETED_PASTE_ON}`);
+    this.#write(`\x1bc${BRACKETED_PASTE_ON}`);
     this.#onChange(this);
     try {
       const program = await loadProgram(this.name);
@@ -52,7 +60,7 @@ export class Run {
       }
       this.#set("running");
       const execution = runProgram(program, {
-        write: (text) => this.#screen.write(text),
+        write: (text) => this.#write(text),
         read: async (capacity) => {
           const bytes = await this.#discipline.read(capacity);
           this.#set("running");
@@ -75,6 +83,7 @@ export class Run {
   // Ends the run at once, as a process is killed; it reports nothing more.
   stop() {
     this.#onChange = () => {};
+    this.#onDialogue = () => {};
     this.#halt();
   }
 
@@ -92,6 +101,11 @@ export class Run {
     this.#screen.write("\x1b[?25l"); // no cursor where nothing is read
     await this.#screen.drained();
     this.#set("ended");
+  }
+
+  #write(text) {
+    this.#screen.write(text);
+    this.#onDialogue(text);
   }
 
   #set(state) {

@@ -7,17 +7,39 @@ function linesOf(source) {
   return source.replace(/\n$/, "").split("\n");
 }
 
-// What a program's main.cpp says it is: the header comment at its top,
-// after the program's name ("// enemy_one: the user enters ...").
-export function ideaOf(name, source) {
-  const comment = [];
+// The paragraph of a program's idea in each language, in its main.cpp's
+// header comment: the first in English, the second, after an empty "//"
+// line, in Japanese.
+const IDEA_PARAGRAPHS = { en: 0, ja: 1 };
+
+// Joins the lines of a comment's paragraph: with a space, but none where a
+// line breaks between Japanese characters, which have no spaces.
+function joinLines(lines) {
+  return lines.reduce((text, line) =>
+    /[^ -~]$/.test(text) && /^[^ -~]/.test(line) ? text + line : `${text} ${line}`,
+  );
+}
+
+// What a program's main.cpp says it is, in `language`: that paragraph of
+// the header comment at its top, without the program's name
+// ("// enemy_one: the user enters ..."); the English one where it has no
+// other.
+export function ideaOf(name, source, language = "en") {
+  const paragraphs = [[]];
   for (const line of linesOf(source)) {
     if (!line.startsWith("//")) {
       break;
     }
-    comment.push(line.replace(/^\/\/\s?/, ""));
+    const text = line.replace(/^\/\/\s?/, "");
+    if (text === "") {
+      paragraphs.push([]);
+    } else {
+      paragraphs.at(-1).push(text);
+    }
   }
-  return comment.join(" ").replace(`${name}: `, "");
+  const chosen = paragraphs[IDEA_PARAGRAPHS[language]];
+  const paragraph = chosen?.length ? chosen : paragraphs[0];
+  return paragraph.length !== 0 ? joinLines(paragraph).replace(`${name}: `, "") : "";
 }
 
 // Shows `program`'s source in `code` and says in `note` what is marked;

@@ -1,7 +1,9 @@
 // The page's own words, in each language the page speaks. The programs'
 // dialogue is not among them: it is the programs' own, and stays as it is.
 // In index.html an element with data-words="key" takes its text from here,
-// and one with data-words-label="key" its accessible name.
+// and one with data-words-label="key" its accessible name. The page speaks
+// the reader's choice if there is one (remembered in localStorage), else the
+// first of the browser's languages that it speaks, else English.
 
 const WORDS = {
   ja: {
@@ -9,7 +11,15 @@ const WORDS = {
     intro:
       "ゲームの敵を C++ のクラスで作る六つのプログラムです。それぞれが前のプログラムに一つの考えを加えます。端末で数字を入力して動かし、ソースで加わった行を確かめてください。",
     programs: "プログラム",
-    keys: "Enter で送信、Backspace で一文字消去、行頭の Ctrl-D で入力の終わり、Ctrl-C で中断。",
+    language: "言語",
+    keys: "Enter で送信、Backspace で一文字消去、行頭の Ctrl-D で入力の終わり、Ctrl-C で中断。Tab で端末から次の操作へ移ります。",
+    touchKeys:
+      "端末をタップすると下の入力行にキーボードが開きます。入力行は Enter か「送信」で一行ずつ送ります。",
+    terminal: "端末の入力",
+    dialogue: "対話",
+    lineInput: "入力行",
+    send: "送信",
+    source: "ソース",
     runAgain: "もう一度実行",
     loading: "読み込んでいます…",
     running: "実行中",
@@ -25,7 +35,15 @@ const WORDS = {
     intro:
       "Six programs that model a game's enemies as C++ classes, each adding one idea to the one before it. Run them by typing numbers into the terminal, and see the lines each one adds in its source.",
     programs: "Programs",
-    keys: "Enter sends the line, Backspace erases a character, Ctrl-D on an empty line ends the input, Ctrl-C stops the program.",
+    language: "Language",
+    keys: "Enter sends the line, Backspace erases a character, Ctrl-D on an empty line ends the input, Ctrl-C stops the program. Tab leaves the terminal for the next control.",
+    touchKeys:
+      "Tap the terminal to open the keyboard on the input line below it; Enter or Send sends the line.",
+    terminal: "Terminal input",
+    dialogue: "Dialogue",
+    lineInput: "Input line",
+    send: "Send",
+    source: "Source",
     runAgain: "Run again",
     loading: "Loading…",
     running: "Running",
@@ -40,7 +58,52 @@ const WORDS = {
 };
 
 export const LANGUAGES = Object.keys(WORDS);
+const FALLBACK = "en";
+const STORAGE_KEY = "enemy-language";
 let language = LANGUAGES[0];
+const listeners = [];
+
+// The language to speak: `stored`, the reader's own choice, if the page
+// speaks it; else the first of `preferred` (the browser's, as "en-GB") whose
+// language it speaks; else English.
+export function chooseLanguage(stored, preferred) {
+  if (LANGUAGES.includes(stored)) {
+    return stored;
+  }
+  const spoken = preferred
+    .map((tag) => tag.toLowerCase().split("-")[0])
+    .find((each) => LANGUAGES.includes(each));
+  return spoken ?? FALLBACK;
+}
+
+// The reader's choice as remembered, or null; storage may be refused.
+function storedLanguage() {
+  try {
+    return localStorage.getItem(STORAGE_KEY);
+  } catch {
+    return null;
+  }
+}
+
+// The language the page starts in.
+export function startingLanguage() {
+  return chooseLanguage(storedLanguage(), navigator.languages ?? [navigator.language]);
+}
+
+// Speaks `chosen` from now on and remembers it as the reader's choice.
+export function chooseAndRemember(chosen) {
+  try {
+    localStorage.setItem(STORAGE_KEY, chosen);
+  } catch {
+    // Not remembered, as in a private window that refuses storage.
+  }
+  setLanguage(chosen);
+}
+
+// Calls `listener` with the language each time the page's changes.
+export function onLanguageChange(listener) {
+  listeners.push(listener);
+}
 
 // The page's words for `key`, with `args` put in where it takes any.
 export function say(key, ...args) {
@@ -61,5 +124,8 @@ export function setLanguage(chosen) {
   }
   for (const element of document.querySelectorAll("[data-words-label]")) {
     element.setAttribute("aria-label", say(element.dataset.wordsLabel));
+  }
+  for (const listener of listeners) {
+    listener(language);
   }
 }

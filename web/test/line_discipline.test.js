@@ -116,3 +116,15 @@ test("a long line is echoed in runs, and sent whole", async () => {
   assert.deepEqual(events, [`${line}\n`]);
   assert.equal(shown, `${line}\r\n`);
 });
+
+test("each line sent is told as the user finished it, without the keys that edited it", async () => {
+  const sent = [];
+  const discipline = new LineDiscipline(new FakeScreen(), { onSend: (line) => sent.push(line) });
+  discipline.receive("12\x7f3\r45\x04\x04");
+  const reads = [];
+  for (let count = 0; count < 3; count++) {
+    reads.push(new TextDecoder().decode(await discipline.read(64)));
+  }
+  assert.deepEqual(reads, ["13\n", "45", ""]);
+  assert.deepEqual(sent, ["13\n", "45"]);
+});

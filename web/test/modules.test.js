@@ -1,10 +1,14 @@
 // The page's modules that need no browser: how keys are read, how a program
-// is described, and which lines of its source are new.
+// is described, which lines of its source are new, which language the page
+// speaks, how wide the terminal is and what the screen readers' log shows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { addedLines } from "../src/line_diff.js";
 import { pastedKeys, typedKeys } from "../src/line_discipline.js";
 import { ideaOf } from "../src/source_view.js";
+import { fitTerminal } from "../src/terminal_fit.js";
+import { dialoguePieces } from "../src/transcript.js";
+import { chooseLanguage } from "../src/words.js";
 
 test("typed keys: commands and text, no escape sequences", () => {
   for (const [data, keys] of [
@@ -30,9 +34,69 @@ test("pasted keys: every line end is Enter, no other control is a command", () =
   }
 });
 
-test("the idea is the header comment after the program's name", () => {
-  const source = "// enemy_two: the user enters\n// two enemies.\n#include <x>\n// not this\n";
-  assert.equal(ideaOf("enemy_two", source), "the user enters two enemies.");
+test("the idea is the header comment's paragraph in the page's language", () => {
+  const source = [
+    "// enemy_two: the user enters",
+    "// two enemies.",
+    "//",
+    "// 敵を二体",
+    "// 入力します。どれも CEnemy の",
+    "// ポインタです。",
+    "#include <x>",
+    "// not this",
+  ].join("\n");
+  assert.equal(ideaOf("enemy_two", source, "en"), "the user enters two enemies.");
+  // Lines broken between Japanese characters are joined without a space.
+  assert.equal(
+    ideaOf("enemy_two", source, "ja"),
+    "敵を二体入力します。どれも CEnemy のポインタです。",
+  );
+  // A comment with only the English paragraph gives it in every language.
+  const english = "// enemy_one: one\n// enemy.\nint x;\n";
+  assert.equal(ideaOf("enemy_one", english, "ja"), "one enemy.");
+  assert.equal(ideaOf("enemy_one", "int x;\n", "ja"), "");
+});
+
+test("the language is the reader's choice, else the browser's first spoken, else English", () => {
+  for (const [stored, preferred, chosen] of [
+    [null, ["ja-JP", "en-US"], "ja"],
+    [null, ["fr-FR", "EN-gb", "ja"], "en"],
+    [null, ["de", "ja"], "ja"],
+    [null, ["fr"], "en"],
+    [null, [], "en"],
+    ["ja", ["en-US"], "ja"],
+    ["en", ["ja"], "en"],
+    ["xx", ["ja"], "ja"],
+  ]) {
+    assert.equal(chooseLanguage(stored, preferred), chosen, `${stored} ${preferred}`);
+  }
+});
+
+test("the terminal takes the columns that fit, 40 to 80, at 14 px down to 12 px", () => {
+  // A cell is 7 px wide at 14 px: the Noto Sans Mono CJK's half width.
+  for (const [width, size] of [
+    [560, { fontSize: 14, cols: 80 }],
+    [1000, { fontSize: 14, cols: 80 }],
+    [352, { fontSize: 14, cols: 50 }], // a 390 px phone
+    [282, { fontSize: 14, cols: 40 }], // a 320 px phone
+    [279, { fontSize: 13, cols: 40 }],
+    [240, { fontSize: 12, cols: 40 }],
+    [200, { fontSize: 12, cols: 40 }], // and the terminal's box scrolls
+  ]) {
+    assert.deepEqual(fitTerminal(width, 7), size, `${width} px`);
+  }
+});
+
+test("the screen readers' log: the text, its clears, no escape sequences", () => {
+  for (const [written, pieces] of [
+    ["体力 > ", ["体力 > "]],
+    ["\x1bc\x1b[?2004h", [null]],
+    ["a\n\x1b[H\x1b[2J\x1b[3Jb > ", ["a\n", null, null, "b > "]],
+    ["\x1b[?25l\x1b[31mred\x1b[0m\r\n\x07", ["red\n"]],
+    ["\x1b]0;title\x07x\ty", ["x\ty"]],
+  ]) {
+    assert.deepEqual(dialoguePieces(written), pieces, JSON.stringify(written));
+  }
 });
 
 test("added lines are those outside the longest common subsequence", () => {

@@ -61,15 +61,40 @@ export async function startBrowser({ copy = process.env.ENEMY_PAGE ?? "site" } =
   };
 }
 
+// The screens the page is tried on: a desktop's, a phone's in either
+// orientation (touch, 390 x 844 CSS pixels) and others of their kinds.
+export const DESKTOP = { width: 1440, height: 860 };
+export const PHONE = {
+  width: 390,
+  height: 844,
+  isMobile: true,
+  hasTouch: true,
+  deviceScaleFactor: 2,
+};
+export const PHONE_TURNED = { ...PHONE, width: PHONE.height, height: PHONE.width };
+export const phone = (width, height) => ({ ...PHONE, width, height });
+
 export class ProgramPage {
   page;
   errors = [];
+  touch;
+  #input = null; // the DevTools session that types as a platform's keyboard does
 
-  // A new tab for the page at `url`. With `localOnly`, a request that would
-  // leave the machine fails the test.
-  static async open(browser, url, { localOnly = false } = {}) {
-    const page = new ProgramPage(await browser.newPage(), url);
-    await page.page.setViewport({ width: 1440, height: 860 });
+  // A page of `browser` (or of `context`, a browser context) on `viewport`,
+  // its browser speaking `language` first. With `localOnly`, a request that
+  // would leave the machine fails the test.
+  static async open(
+    browser,
+    url,
+    { viewport = DESKTOP, language = "ja", context = browser, localOnly = false } = {},
+  ) {
+    const page = new ProgramPage(await context.newPage(), url, viewport.hasTouch === true);
+    await page.page.setViewport(viewport);
+    const session = await page.input();
+    await session.send("Network.setUserAgentOverride", {
+      userAgent: await browser.userAgent(),
+      acceptLanguage: language,
+    });
     if (localOnly) {
       await page.page.setRequestInterception(true);
       page.page.on("request", (request) => {
@@ -95,9 +120,10 @@ export class ProgramPage {
     });
   }
 
-  constructor(page, url) {
+  constructor(page, url, touch = false) {
     this.page = page;
     this.url = url;
+    this.touch = touch;
     page.on("pageerror", (error) => this.errors.push(`page error: ${error.message}`));
     page.on("console", (message) => {
       if (message.type() === "error") {
@@ -106,12 +132,48 @@ export class ProgramPage {
     });
   }
 
-  // Opens the page on `program` and waits for its first read.
+  // Opens the page on `program` and waits for its first read; then puts the
+  // focus where the user types: on the terminal, or with a touch screen, a
+  // tap on the terminal opens the input line.
   async start(program) {
     await this.page.goto(`${this.url}#${program}`);
     const status = await this.waitForInput(0, program);
-    await this.page.focus(".xterm-helper-textarea");
+    if (this.touch) {
+      await this.tap("#terminal");
+    } else {
+      await this.page.focus(".xterm-helper-textarea");
+    }
     return status;
+  }
+
+  // The DevTools session, for Chromium's own input paths.
+  async input() {
+    this.#input ??= await this.page.createCDPSession();
+    return this.#input;
+  }
+
+  // A touch on the element `selector` finds, scrolled into view.
+  async tap(selector) {
+    const element = await this.page.$(selector);
+    await element.tap();
+    await element.dispose();
+  }
+
+  // Inserts `text` as an on-screen keyboard or an input method commits it,
+  // without key events.
+  async insertText(text) {
+    await (await this.input()).send("Input.insertText", { text });
+  }
+
+  // An input method's composition, not yet committed.
+  async compose(text) {
+    await (
+      await this.input()
+    ).send("Input.imeSetComposition", {
+      text,
+      selectionStart: text.length,
+      selectionEnd: text.length,
+    });
   }
 
   async close() {
@@ -152,14 +214,30 @@ export class ProgramPage {
     );
   }
 
-  // Types `text` and Enter, as a person does.
+  // Types `text` and Enter, as a person does: on a touch screen as its
+  // keyboard does, the text inserted and Enter a key.
   async typeLine(text) {
-    await this.page.keyboard.type(text);
+    await this.type(text);
     await this.page.keyboard.press("Enter");
   }
 
+  // Types each line when the program waits for it, from `status` on;
+  // returns the last status.
+  async typeLines(lines, status) {
+    for (const line of lines) {
+      assert.equal(status.state, "waiting", `the program ended before ${JSON.stringify(line)}`);
+      await this.typeLine(line);
+      status = await this.waitForInput(status.reads);
+    }
+    return status;
+  }
+
   async type(text) {
-    await this.page.keyboard.type(text);
+    if (!this.touch) {
+      await this.page.keyboard.type(text);
+    } else if (text !== "") {
+      await this.insertText(text);
+    }
   }
 
   async press(key) {
@@ -272,9 +350,31 @@ export class ProgramPage {
     assert.equal(status.state, "ended", "the program still waits after the end of the input");
     dialogue.checkEnd(await this.screen());
   }
+  // The dialogue as assistive technology gets it, from Chromium's
+  // accessibility tree, not the DOM: the live region that holds it, with
+  // its liveness ("polite", "assertive" or null) and the text of each of
+  // its lines.
+  async spokenDialogue() {
+    const session = await this.input();
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const text = (node) =>
+      node.role?.value === "StaticText"
+        ? node.name.value
+        : (node.childIds ?? []).map((id) => text(byId.get(id))).join("");
+    const regions = nodes.filter((node) => node.role?.value === "log" && !node.ignored);
+    assert.equal(regions.length, 1, "one log holds the dialogue");
+    const [log] = regions;
+    const property = (name) => log.properties?.find((each) => each.name === name)?.value.value;
+    return {
+      name: log.name?.value,
+      live: property("live") ?? null,
+      lines: (log.childIds ?? []).map((id) => text(byId.get(id))).filter((line) => line !== ""),
+    };
+  }
 
-  async screenshot(path) {
-    await this.page.screenshot({ path });
+  async screenshot(path, fullPage = false) {
+    await this.page.screenshot({ path, fullPage });
   }
 
   assertNoErrors() {

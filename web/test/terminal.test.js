@@ -23,14 +23,7 @@ async function withPage(program, body) {
 }
 
 // Types each line when the program waits for it; returns the last status.
-async function typeLines(page, lines, status) {
-  for (const line of lines) {
-    assert.equal(status.state, "waiting", `the program ended before ${JSON.stringify(line)}`);
-    await page.typeLine(line);
-    status = await page.waitForInput(status.reads);
-  }
-  return status;
-}
+const typeLines = (page, lines, status) => page.typeLines(lines, status);
 
 test("a refused reply clears the screen and its scrollback", async () => {
   await withPage("enemy_registry", async (page, status) => {
@@ -99,8 +92,9 @@ test("Backspace erases one character, two cells for a full-width one", async () 
     await cursorAt(3);
     await page.press("Backspace");
     await cursorAt(1);
-    // A tab takes the cells to the next tab stop, and gives them back.
-    await page.press("Tab");
+    // A tab takes the cells to the next tab stop, and gives them back. The
+    // Tab key leaves the terminal, so the tab is pasted.
+    await page.paste("\t");
     await cursorAt(8 - ((prompt + 1) % 8) + 1);
     await page.press("Backspace");
     await cursorAt(1);
