@@ -6,7 +6,10 @@ export default [
   { ignores: ["node_modules/"] },
   js.configs.recommended,
   { files: ["src/**/*.js"], languageOptions: { globals: globals.browser } },
-  { files: ["*.js", "test/**/*.js", "bench/**/*.js"], languageOptions: { globals: globals.node } },
+  {
+    files: ["*.js", "test/**/*.js", "bench/**/*.js", "tools/**/*.js"],
+    languageOptions: { globals: globals.node },
+  },
   // The tests and benchmarks hand functions to the page, where they run.
   { files: ["test/**/*.js", "bench/**/*.js"], languageOptions: { globals: globals.browser } },
 ];

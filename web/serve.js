@@ -16,6 +16,7 @@ const TYPES = {
   ".json": "application/json",
   ".wasm": "application/wasm",
   ".cpp": "text/plain; charset=utf-8",
+  ".h": "text/plain; charset=utf-8",
   ".png": "image/png",
 };
 

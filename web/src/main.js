@@ -20,7 +20,7 @@
 //   performance mark "enemy-first-prompt"
 //                                    The frame that first showed a program
 //                                    waiting for input.
-import names from "../programs.js";
+import names, { files } from "../programs.js";
 import { ENTER } from "./line_discipline.js";
 import { loadProgram } from "./program_runner.js";
 import { showProgramList } from "./program_list.js";
@@ -110,7 +110,7 @@ window.addEventListener("hashchange", () => start(selected()));
 const sources = firstPrompt.then(() =>
   Promise.all(
     names.map(async (name) => {
-      const response = await fetch(`programs/${name}.cpp`);
+      const response = await fetch(`sources/${files[name][0]}`);
       return { name, source: await response.text() };
     }),
   ),
