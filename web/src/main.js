@@ -20,13 +20,39 @@
 //   performance mark "enemy-first-prompt"
 //                                    The frame that first showed a program
 //                                    waiting for input.
+//   #source [role=tab]               A button per file shown beside the
+//                                    program (main.cpp first), its text the
+//                                    file's name ("enemy.h"), aria-selected
+//                                    on the one shown; data-path is the
+//                                    file's path in the source tree.
+//   #source-code [aria-current=location]
+//                                    The highlighted line of the file shown:
+//                                    where the program waits, or the step
+//                                    of #call-path last opened. While a
+//                                    program waits, main.cpp is shown with
+//                                    its line.
+//   #call-path                       While a program waits, the calls from
+//                                    main down to the read, outermost first,
+//                                    as an ordered list; data-reads tells
+//                                    which wait it shows. Each step is a
+//                                    button naming the function, its file
+//                                    and line, in data-file (a path) and
+//                                    data-line, where it calls the next
+//                                    step's function; the last names the
+//                                    function that reads, at its
+//                                    declaration. A click opens the file at
+//                                    that line. Empty until the program's
+//                                    line table loads after the first
+//                                    prompt, and where it cannot.
 import names, { files } from "../programs.js";
+import { callPath, locations } from "./call_path.js";
+import { showCallPath } from "./call_path_view.js";
 import { ENTER } from "./line_discipline.js";
 import { loadProgram } from "./program_runner.js";
 import { showProgramList } from "./program_list.js";
 import { Run } from "./run.js";
 import { Screen } from "./screen.js";
-import { ideaOf, showSource } from "./source_view.js";
+import { ideaOf, SourceView } from "./source_view.js";
 import { say, setLanguage } from "./words.js";
 
 const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
@@ -38,6 +64,13 @@ setLanguage(document.documentElement.lang);
 const status = document.getElementById("status");
 const runAgain = document.getElementById("run-again");
 const programList = showProgramList(document.getElementById("programs"), names);
+const sourceView = new SourceView({
+  tabs: document.getElementById("source-tabs"),
+  note: document.getElementById("source-note"),
+  panel: document.getElementById("source-panel"),
+  code: document.getElementById("source-code"),
+});
+const callPathList = document.getElementById("call-path");
 
 const terminal = new Terminal({
   cols: 80,
@@ -72,6 +105,7 @@ function show(run) {
   status.dataset.reads = String(run.reads);
   status.textContent = statusText(run);
   runAgain.hidden = !run.ended;
+  showWhereItWaits(run);
   if (!firstPromptShown && run.state === "waiting") {
     firstPromptShown = true;
     requestAnimationFrame(() => {
@@ -90,7 +124,9 @@ function start(name) {
   current = new Run(name, screen, show);
   programList.select(name);
   document.getElementById("program-name").textContent = name;
+  sourceView.show(files[name]);
   showSourceOf(name);
+  showTableOf(name);
   terminal.focus();
   current.start();
 }
@@ -105,34 +141,70 @@ terminal.onData((data) => {
 runAgain.addEventListener("click", () => start(current.name));
 window.addEventListener("hashchange", () => start(selected()));
 
-// The sources, for the ideas in the list and for the source view. They
-// load once the first prompt is on screen: the program comes first.
-const sources = firstPrompt.then(() =>
-  Promise.all(
-    names.map(async (name) => {
-      const response = await fetch(`sources/${files[name][0]}`);
-      return { name, source: await response.text() };
-    }),
-  ),
-);
-sources.then((programs) => {
-  for (const { name, source } of programs) {
-    programList.describe(name, ideaOf(name, source));
+// The files behind the programs, for the ideas in the list and for the
+// source view, each fetched once. They load once the first prompt is on
+// screen: the program comes first.
+const sources = firstPrompt.then(async () => {
+  const paths = [...new Set(Object.values(files).flat())];
+  const texts = await Promise.all(
+    paths.map(async (path) => (await fetch(`sources/${path}`)).text()),
+  );
+  return new Map(paths.map((path, index) => [path, texts[index]]));
+});
+const textsOf = (name, all) => new Map(files[name].map((path) => [path, all.get(path)]));
+sources.then((all) => {
+  for (const name of names) {
+    programList.describe(name, ideaOf(name, all.get(files[name][0])));
   }
 });
 
 async function showSourceOf(name) {
-  const programs = await sources;
-  const index = names.indexOf(name);
+  const all = await sources;
   if (current?.name === name) {
-    document.getElementById("program-idea").textContent = ideaOf(name, programs[index].source);
-    showSource(
-      document.getElementById("source-code"),
-      document.getElementById("source-note"),
-      programs[index],
-      programs[index - 1],
+    const previous = names[names.indexOf(name) - 1];
+    document.getElementById("program-idea").textContent = ideaOf(name, all.get(files[name][0]));
+    sourceView.fill(
+      textsOf(name, all),
+      previous && { name: previous, texts: textsOf(previous, all) },
     );
   }
+}
+
+// Each program's line table, which maps the frames of its reads to the
+// lines of its files (src/call_path.js), also loaded after the first
+// prompt. Where it cannot load, the page goes on without the path.
+const tables = new Map(); // name -> the promise of its table, or of null
+const loadedTables = new Map(); // name -> its table, or null, once loaded
+
+async function showTableOf(name) {
+  if (!tables.has(name)) {
+    const table = firstPrompt
+      .then(() => fetch(`programs/${name}.lines.json`))
+      .then((response) => (response.ok ? response.json() : null))
+      .catch(() => null);
+    tables.set(
+      name,
+      table.then((loaded) => loadedTables.set(name, loaded)),
+    );
+  }
+  await tables.get(name);
+  if (current?.name === name) {
+    showWhereItWaits(current);
+  }
+}
+
+// While a run waits, the path and the highlighted lines of its read, in
+// the frame that shows the prompt; while it works, those of its last wait;
+// none before its first or once it has ended.
+function showWhereItWaits(run) {
+  if (run.state === "running") {
+    return;
+  }
+  const table = run.state === "waiting" ? loadedTables.get(run.name) : null;
+  const steps = table ? callPath(run.frames, table, files[run.name]) : [];
+  callPathList.dataset.reads = String(steps.length > 0 ? run.reads : 0);
+  showCallPath(callPathList, steps, (path, line) => sourceView.open(path, line));
+  sourceView.follow(locations(steps));
 }
 
 start(selected());
