@@ -3,7 +3,7 @@
 // lines it stands for. The page maps the frames of a read's stack with it.
 //
 //   node tools/line_table.js --wasm X.wasm --symbols X.symbols --debug X.debug.wasm
-//        --root <source folder> --lesson <file>... --output X.lines.json
+//        --root <source folder>... --lesson <file>... --output X.lines.json
 //        [--symbolizer llvm-symbolizer] [--dwarfdump llvm-dwarfdump] [--cxxfilt llvm-cxxfilt]
 //
 // The shipped module (--wasm) has no debug information: Emscripten's
@@ -169,13 +169,16 @@ function run(tool, args, input) {
   return execFileSync(tool, args, { input, maxBuffer: 1 << 30, encoding: "utf8" });
 }
 
-// A path of the project relative to `root`, or null for one outside it.
-function projectPath(root, file) {
-  if (!file) {
-    return null;
+// A file's path relative to the first of the source folders `roots` that
+// holds it, or null for a file outside them all.
+function projectPath(roots, file) {
+  for (const root of file ? roots : []) {
+    const path = relative(root, resolve(root, file));
+    if (!path.startsWith("..") && !isAbsolute(path)) {
+      return path.split(sep).join("/");
+    }
   }
-  const path = relative(root, resolve(root, file));
-  return path.startsWith("..") || isAbsolute(path) ? null : path.split(sep).join("/");
+  return null;
 }
 
 // The symbol map of emcc's --emit-symbol-map: "index:name" lines, the names
@@ -193,7 +196,7 @@ function readSymbols(text) {
 }
 
 // Every call of the debug link, by function, with its source steps.
-function sourceCallsOf(debug, root, symbolizer, debugPath) {
+function sourceCallsOf(debug, roots, symbolizer, debugPath) {
   const calls = debug.functions.flatMap((fn) => fn.calls.map((call) => ({ fn, call })));
   const addresses = calls.map(({ call }) => `0x${(call.offset - debug.codeStart).toString(16)}`);
   const output = run(
@@ -225,7 +228,7 @@ function sourceCallsOf(debug, root, symbolizer, debugPath) {
         : symbols
             .map((symbol) => ({
               fn: symbol.FunctionName,
-              file: projectPath(root, symbol.FileName),
+              file: projectPath(roots, symbol.FileName),
               line: symbol.Line,
             }))
             .filter((each) => each.file !== null)
@@ -239,7 +242,7 @@ function sourceCallsOf(debug, root, symbolizer, debugPath) {
 // Where each function of the project is declared apart from its definition
 // (a header's declaration), by demangled name, from the DWARF's declaration
 // entries.
-function declarationsOf(debugPath, root, dwarfdump, cxxfilt) {
+function declarationsOf(debugPath, roots, dwarfdump, cxxfilt) {
   const found = [];
   for (const entry of run(dwarfdump, ["--debug-info", debugPath]).split(/\n\s*\n/)) {
     if (!/DW_TAG_subprogram/.test(entry) || !/DW_AT_declaration\s+\(true\)/.test(entry)) {
@@ -248,7 +251,7 @@ function declarationsOf(debugPath, root, dwarfdump, cxxfilt) {
     const linkage = entry.match(/DW_AT_linkage_name\s+\("([^"]+)"\)/)?.[1];
     const file = entry.match(/DW_AT_decl_file\s+\("([^"]+)"\)/)?.[1];
     const line = Number(entry.match(/DW_AT_decl_line\s+\((\d+)\)/)?.[1]);
-    const path = file && projectPath(root, file);
+    const path = projectPath(roots, file);
     if (linkage && path && line > 0) {
       found.push({ linkage, file: path, line });
     }
@@ -263,7 +266,7 @@ function main() {
       wasm: { type: "string" },
       symbols: { type: "string" },
       debug: { type: "string" },
-      root: { type: "string" },
+      root: { type: "string", multiple: true },
       lesson: { type: "string", multiple: true },
       output: { type: "string" },
       symbolizer: { type: "string", default: "llvm-symbolizer" },
@@ -276,7 +279,7 @@ function main() {
       throw new Error(`--${option} is missing`);
     }
   }
-  const root = resolve(values.root);
+  const roots = values.root.map((root) => resolve(root));
   const shippedModule = readModule(readFileSync(values.wasm));
   const shippedNames = readSymbols(readFileSync(values.symbols, "utf8"));
   const shippedFunctions = shippedModule.functions.map((fn) => ({
@@ -288,10 +291,10 @@ function main() {
   }));
   const debug = readModule(readFileSync(values.debug));
   const table = buildLineTable({
-    sourceCalls: sourceCallsOf(debug, root, values.symbolizer, values.debug),
+    sourceCalls: sourceCallsOf(debug, roots, values.symbolizer, values.debug),
     shippedFunctions,
     lessonFiles: new Set(values.lesson),
-    declarations: declarationsOf(values.debug, root, values.dwarfdump, values.cxxfilt),
+    declarations: declarationsOf(values.debug, roots, values.dwarfdump, values.cxxfilt),
   });
   writeFileSync(values.output, `${JSON.stringify(table)}\n`);
 }
