@@ -150,15 +150,13 @@ export class SourceView {
       }),
     );
     this.#note.textContent = note;
-    if (location) {
-      this.#scrollTo(location);
-    }
+    this.#scrollTo(location);
   }
 
   // Scrolls the panel, and only the panel, to show `line` a third of the
-  // way down, below the lines that lead to it.
+  // way down, below the lines that lead to it; to the top without one.
   #scrollTo(line) {
-    this.#panel.scrollTop = line.offsetTop - this.#panel.clientHeight / 3;
+    this.#panel.scrollTop = line ? line.offsetTop - this.#panel.clientHeight / 3 : 0;
   }
 
   // Left and Right move to the previous and next tab, Home and End to the
