@@ -1,8 +1,9 @@
 // Measures the web page as docs/benchmarks.md reports it, and prints the
 // tables as Markdown:
-//   1. the size of what the browser loads: each program's WebAssembly and
-//      Emscripten module, xterm.js and the page's own files, raw and
-//      compressed with gzip and brotli (Node's zlib, best compression);
+//   1. the size of what the browser loads: each program's WebAssembly,
+//      Emscripten module and line table, xterm.js, the page's own files and
+//      the source files it shows, raw and compressed with gzip and brotli
+//      (Node's zlib, best compression);
 //   2. the time from navigation to the first prompt on screen in headless
 //      Chromium, per program: the page's "enemy-first-prompt" mark, taken
 //      in the frame that shows the prompt; opened in a fresh browser
@@ -16,10 +17,10 @@ import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { SITE, startBrowser } from "../test/page.js";
 
 const runs = Number(process.argv[2] ?? 15);
-const { default: names } = await import(pathToFileURL(join(SITE, "programs.js")));
+const { default: names, files } = await import(pathToFileURL(join(SITE, "programs.js")));
 
-async function sizes(files) {
-  const contents = await Promise.all(files.map((file) => readFile(join(SITE, file))));
+async function sizes(paths) {
+  const contents = await Promise.all(paths.map((path) => readFile(join(SITE, path))));
   const total = (measure) => contents.reduce((sum, content) => sum + measure(content), 0);
   return [
     total((content) => content.length),
@@ -40,7 +41,7 @@ console.log("Sizes in KiB (1024 bytes): raw / gzip -9 / brotli at best quality.\
 console.log(row(["what", "raw", "gzip", "brotli"]));
 console.log(row(["---", "---:", "---:", "---:"]));
 for (const name of names) {
-  for (const kind of ["wasm", "js"]) {
+  for (const kind of ["wasm", "js", "lines.json"]) {
     console.log(
       row([`\`${name}.${kind}\``, ...(await sizes([`programs/${name}.${kind}`])).map(kib)]),
     );
@@ -55,6 +56,10 @@ const pageFiles = [
 ];
 console.log(
   row(["the page's own files (HTML, CSS, modules)", ...(await sizes(pageFiles)).map(kib)]),
+);
+const shown = [...new Set(Object.values(files).flat())].map((path) => `sources/${path}`);
+console.log(
+  row(["the files the page shows, all programs' (`sources/`)", ...(await sizes(shown)).map(kib)]),
 );
 console.log(
   row([
