@@ -49,9 +49,11 @@ BUILD_PACKAGES=(cmake make g++ libgtest-dev=/usr/include/gtest/gtest.h
   locales=/usr/share/i18n/locales/ja_JP)
 
 # What the web page needs (scripts/web.sh, the browser stage of the full
-# gate): Emscripten, Node.js for the page's npm packages and its tests, and
-# Chromium with Japanese fonts to run them. npm comes with Node.js or, where
-# that lacks it, as Debian's npm package.
+# gate): Emscripten, with the LLVM it compiles with, whose llvm-symbolizer,
+# llvm-dwarfdump and llvm-cxxfilt derive the programs' line tables; Node.js
+# for the page's npm packages, its tests and those tables; and Chromium with
+# Japanese fonts to run the tests. npm comes with Node.js or, where that
+# lacks it, as Debian's npm package.
 # shellcheck disable=SC2034  # used by the scripts that source this file
 WEB_PACKAGES=(cmake make emscripten=emcc nodejs=node chromium
   fonts-noto-cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
