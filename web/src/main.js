@@ -125,8 +125,8 @@ function start(name) {
   programList.select(name);
   document.getElementById("program-name").textContent = name;
   sourceView.show(files[name]);
-  showSourceOf(name);
   showTableOf(name);
+  showSourceOf(name);
   terminal.focus();
   current.start();
 }
@@ -141,32 +141,30 @@ terminal.onData((data) => {
 runAgain.addEventListener("click", () => start(current.name));
 window.addEventListener("hashchange", () => start(selected()));
 
-// The files behind the programs, for the ideas in the list and for the
-// source view, each fetched once. They load once the first prompt is on
-// screen: the program comes first.
-const sources = firstPrompt.then(async () => {
-  const paths = [...new Set(Object.values(files).flat())];
-  const texts = await Promise.all(
-    paths.map(async (path) => (await fetch(`sources/${path}`)).text()),
-  );
-  return new Map(paths.map((path, index) => [path, texts[index]]));
-});
-const textsOf = (name, all) => new Map(files[name].map((path) => [path, all.get(path)]));
-sources.then((all) => {
-  for (const name of names) {
-    programList.describe(name, ideaOf(name, all.get(files[name][0])));
+// The texts of the files behind the programs, for the source view and for
+// the ideas in the list, each fetched once. They load once the first
+// prompt is on screen: the program comes first, then its line table, its
+// own files, and the rest.
+const texts = new Map(); // path -> the promise of its text
+function textOf(path) {
+  if (!texts.has(path)) {
+    texts.set(
+      path,
+      fetch(`sources/${path}`).then((response) => response.text()),
+    );
   }
-});
+  return texts.get(path);
+}
+const textsOf = async (name) =>
+  new Map(await Promise.all(files[name].map(async (path) => [path, await textOf(path)])));
 
 async function showSourceOf(name) {
-  const all = await sources;
+  await firstPrompt;
+  const previous = names[names.indexOf(name) - 1];
+  const [own, before] = await Promise.all([textsOf(name), previous && textsOf(previous)]);
   if (current?.name === name) {
-    const previous = names[names.indexOf(name) - 1];
-    document.getElementById("program-idea").textContent = ideaOf(name, all.get(files[name][0]));
-    sourceView.fill(
-      textsOf(name, all),
-      previous && { name: previous, texts: textsOf(previous, all) },
-    );
+    document.getElementById("program-idea").textContent = ideaOf(name, own.get(files[name][0]));
+    sourceView.fill(own, previous && { name: previous, texts: before });
   }
 }
 
@@ -208,3 +206,8 @@ function showWhereItWaits(run) {
 }
 
 start(selected());
+firstPrompt.then(() => {
+  for (const name of names) {
+    textOf(files[name][0]).then((text) => programList.describe(name, ideaOf(name, text)));
+  }
+});

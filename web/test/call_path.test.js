@@ -49,13 +49,15 @@ function whereItWaits(page) {
   });
 }
 
-// Waits until the path of the current wait is shown: at the first wait it
-// comes with the line table, after the prompt.
+// Waits until the path and the line of the current wait are shown: at the
+// first wait they come with the line table and the sources, after the
+// prompt.
 async function pathShown(page) {
   await page.page.waitForFunction(
     () =>
       document.getElementById("call-path").dataset.reads ===
-      document.getElementById("status").dataset.reads,
+        document.getElementById("status").dataset.reads &&
+      document.querySelector('#source-code [aria-current="location"]') !== null,
     { timeout: 10_000 },
   );
 }
