@@ -45,8 +45,6 @@
 //                                    line table loads after the first
 //                                    prompt, and where it cannot.
 import names, { files } from "../programs.js";
-import { callPath, locations } from "./call_path.js";
-import { showCallPath } from "./call_path_view.js";
 import { ENTER } from "./line_discipline.js";
 import { loadProgram } from "./program_runner.js";
 import { showProgramList } from "./program_list.js";
@@ -169,8 +167,13 @@ async function showSourceOf(name) {
 }
 
 // Each program's line table, which maps the frames of its reads to the
-// lines of its files (src/call_path.js), also loaded after the first
-// prompt. Where it cannot load, the page goes on without the path.
+// lines of its files, and the modules that show the path with it
+// (src/call_path.js, src/call_path_view.js), also loaded after the first
+// prompt. Where a table cannot load, the page goes on without the path.
+const pathModules = firstPrompt.then(() =>
+  Promise.all([import("./call_path.js"), import("./call_path_view.js")]),
+);
+let callPaths = null; // those modules' functions, once loaded
 const tables = new Map(); // name -> the promise of its table, or of null
 const loadedTables = new Map(); // name -> its table, or null, once loaded
 
@@ -182,7 +185,13 @@ async function showTableOf(name) {
       .catch(() => null);
     tables.set(
       name,
-      table.then((loaded) => loadedTables.set(name, loaded)),
+      Promise.all([table, pathModules]).then(
+        ([loaded, modules]) => {
+          callPaths = Object.assign({}, ...modules);
+          loadedTables.set(name, loaded);
+        },
+        () => loadedTables.set(name, null),
+      ),
     );
   }
   await tables.get(name);
@@ -199,10 +208,15 @@ function showWhereItWaits(run) {
     return;
   }
   const table = run.state === "waiting" ? loadedTables.get(run.name) : null;
-  const steps = table ? callPath(run.frames, table, files[run.name]) : [];
+  const steps = table
+    ? callPaths.callPath(callPaths.wasmFrames(run.stack), table, files[run.name])
+    : [];
+  if (steps.length === 0 && callPathList.childElementCount === 0) {
+    return; // nothing shown, nothing to show (nor, before the table, a way to)
+  }
   callPathList.dataset.reads = String(steps.length > 0 ? run.reads : 0);
-  showCallPath(callPathList, steps, (path, line) => sourceView.open(path, line));
-  sourceView.follow(locations(steps));
+  callPaths.showCallPath(callPathList, steps, (file, line) => sourceView.open(file, line));
+  sourceView.follow(callPaths.locations(steps));
 }
 
 start(selected());

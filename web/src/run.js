@@ -1,7 +1,6 @@
 // One run of a program on the page's terminal, from loading to its end: the
 // program, its line discipline, how many times it waited for a line, and
 // its state. The page shows the state; nothing reads it back from the page.
-import { wasmFrames } from "./call_path.js";
 import { BRACKETED_PASTE_ON, LineDiscipline } from "./line_discipline.js";
 import { loadProgram, runProgram } from "./program_runner.js";
 
@@ -9,7 +8,8 @@ import { loadProgram, runProgram } from "./program_runner.js";
 //   "loading"  the program downloads and compiles;
 //   "running"  it works;
 //   "waiting"  it waits for a line, with everything written before the
-//              read already on the screen; `frames` are those of the read;
+//              read already on the screen; `stack` is the read's stack
+//              trace;
 //   "ended"    it has ended, and all its output is shown; `end` says how:
 //              { status } for an exit, { interrupted: true } for Ctrl-C,
 //              { error } for a program that could not run.
@@ -17,7 +17,7 @@ export class Run {
   name;
   state = "loading";
   reads = 0; // how many reads waited for the user
-  frames = []; // the WebAssembly frames of the latest read, innermost first
+  stack = ""; // the stack trace of the latest read
   end = null;
   #screen;
   #onChange;
@@ -56,7 +56,7 @@ export class Run {
       const execution = runProgram(program, {
         write: (text) => this.#screen.write(text),
         read: async (capacity, stack) => {
-          this.frames = wasmFrames(stack);
+          this.stack = stack;
           const bytes = await this.#discipline.read(capacity);
           this.#set("running");
           return bytes;

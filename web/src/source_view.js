@@ -114,6 +114,7 @@ export class SourceView {
   }
 
   #select(path) {
+    const another = path !== this.#selected;
     this.#selected = path;
     for (const tab of this.#tabs.children) {
       const selected = tab.dataset.path === path;
@@ -123,10 +124,11 @@ export class SourceView {
         this.#panel.setAttribute("aria-labelledby", tab.id);
       }
     }
-    this.#render();
+    this.#render(another);
   }
 
-  #render() {
+  // Shows the selected file; `another` says it was not the one shown.
+  #render(another = false) {
     const name = nameOf(this.#selected);
     if (this.#texts === null || !this.#texts.has(name)) {
       this.#code.replaceChildren();
@@ -150,13 +152,13 @@ export class SourceView {
       }),
     );
     this.#note.textContent = note;
-    this.#scrollTo(location);
-  }
-
-  // Scrolls the panel, and only the panel, to show `line` a third of the
-  // way down, below the lines that lead to it; to the top without one.
-  #scrollTo(line) {
-    this.#panel.scrollTop = line ? line.offsetTop - this.#panel.clientHeight / 3 : 0;
+    // Only the panel scrolls: the line a third of the way down, below the
+    // lines that lead to it; another file without one from its top.
+    if (location) {
+      this.#panel.scrollTop = location.offsetTop - this.#panel.clientHeight / 3;
+    } else if (another) {
+      this.#panel.scrollTop = 0;
+    }
   }
 
   // Left and Right move to the previous and next tab, Home and End to the
