@@ -67,13 +67,17 @@ console.log(
     ...(await sizes(["vendor/xterm.mjs", "vendor/xterm.css"])).map(kib),
   ]),
 );
+// Before the first prompt the page loads its script and the modules
+// index.html preloads (xterm.js and programs.js among them); the rest, like
+// the line tables, come after it.
+const html = await readFile(join(SITE, "index.html"), "utf8");
+const preloaded = [...html.matchAll(/rel="modulepreload" href="([^"]+)"/g)].map((m) => m[1]);
 console.log(
   row([
     "everything for the first program's first prompt",
     ...(
       await sizes([
-        ...pageFiles,
-        "vendor/xterm.mjs",
+        ...new Set(["index.html", "style.css", "src/main.js", "vendor/xterm.mjs", ...preloaded]),
         "vendor/xterm.css",
         `programs/${names[0]}.js`,
         `programs/${names[0]}.wasm`,
