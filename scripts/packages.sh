@@ -48,9 +48,11 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ libgtest-dev=/usr/include/gtest/gtest.h
   locales=/usr/share/i18n/locales/ja_JP)
 
-# What building the web page needs: Emscripten, and Node.js for the page's
-# npm packages and its build. npm comes with Node.js or, where that lacks
-# it, as Debian's npm package.
+# What building the web page needs: Emscripten, with the LLVM it compiles
+# with, whose llvm-symbolizer, llvm-dwarfdump and llvm-cxxfilt derive the
+# programs' line tables; and Node.js for the page's npm packages, its build
+# and those tables. npm comes with Node.js or, where that lacks it, as
+# Debian's npm package.
 ensure_page_tools() {
   ensure_packages cmake make emscripten=emcc nodejs=node &&
     { command -v npm >/dev/null || ensure_packages npm; }

@@ -1,9 +1,9 @@
 // Measures the web page as docs/benchmarks.md reports it, and prints the
 // tables as Markdown:
-//   1. the size of what the site serves: each program's WebAssembly and
-//      Emscripten module, xterm.js and the page's own files, as stored
-//      (minified) and in the Brotli and gzip copies the server sends, and
-//      the single file;
+//   1. the size of what the site serves: each program's WebAssembly,
+//      Emscripten module and line table, xterm.js, the page's own files and
+//      the source files it shows, as stored (minified) and in the Brotli and
+//      gzip copies the server sends, and the single file;
 //   2. the bytes the browser receives for a program's first prompt, as the
 //      site is served (web/serve.js, which sends Brotli to Chromium);
 //   3. the time from navigation to the first prompt on screen in headless
@@ -49,7 +49,10 @@ console.log("Sizes in KiB (1024 bytes), as the site stores them: minified / Brot
 console.log(row(["what", "raw", "brotli", "gzip"]));
 console.log(row(["---", "---:", "---:", "---:"]));
 for (const name of names) {
-  console.log(row([`\`${name}.wasm\``, ...(await sizes([`programs/${name}.wasm`])).map(kib)]));
+  for (const kind of ["wasm", "lines.json"]) {
+    const file = `programs/${name}.${kind}`;
+    console.log(row([`\`${name}.${kind}\``, ...(await sizes([file])).map(kib)]));
+  }
 }
 console.log(
   row([
@@ -60,6 +63,10 @@ console.log(
 const pageFiles = files.filter((file) => /^(index\.html|style\.css|programs\.js|src\/)/.test(file));
 console.log(
   row(["the page's own files (HTML, CSS, modules)", ...(await sizes(pageFiles)).map(kib)]),
+);
+const shown = files.filter((file) => file.startsWith("sources/"));
+console.log(
+  row(["the files the page shows, all programs' (`sources/`)", ...(await sizes(shown)).map(kib)]),
 );
 const xterm = files.filter((file) => file.startsWith("vendor/"));
 console.log(row(["xterm.js (`xterm.mjs`, `xterm.css`)", ...(await sizes(xterm)).map(kib)]));

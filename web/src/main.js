@@ -1,5 +1,5 @@
 // The page of the Enemy series: each program, built from the same C++ as at
-// a console, runs in a terminal beside its main.cpp. Tab leaves the
+// a console, runs in a terminal beside the files behind its ideas. Tab leaves the
 // terminal for the page's other controls.
 //
 // Hooks for links and tests:
@@ -33,7 +33,31 @@
 //   performance mark "enemy-first-prompt"
 //                                    The frame that first showed a program
 //                                    waiting for input.
-import names from "../programs.js";
+//   #source [role=tab]               A button per file shown beside the
+//                                    program (main.cpp first), its text the
+//                                    file's name ("enemy.h"), aria-selected
+//                                    on the one shown; data-path is the
+//                                    file's path in the source tree.
+//   #source-code [aria-current=location]
+//                                    The highlighted line of the file shown:
+//                                    where the program waits, or the step
+//                                    of #call-path last opened. While a
+//                                    program waits, main.cpp is shown with
+//                                    its line.
+//   #call-path                       While a program waits, the calls from
+//                                    main down to the read, outermost first,
+//                                    as an ordered list; data-reads tells
+//                                    which wait it shows. Each step is a
+//                                    button naming the function, its file
+//                                    and line, in data-file (a path) and
+//                                    data-line, where it calls the next
+//                                    step's function; the last names the
+//                                    function that reads, at its
+//                                    declaration. A click opens the file at
+//                                    that line. Empty until the program's
+//                                    line table loads after the first
+//                                    prompt, and where it cannot.
+import names, { files } from "../programs.js";
 import { wireLanguageSwitch } from "./language_switch.js";
 import { ENTER } from "./line_discipline.js";
 import { wireLineInput } from "./line_input.js";
@@ -42,7 +66,7 @@ import { showProgramList } from "./program_list.js";
 import { Run } from "./run.js";
 import { Screen } from "./screen.js";
 import { siteFile } from "./site_files.js";
-import { ideaOf, showSource } from "./source_view.js";
+import { ideaOf, SourceView } from "./source_view.js";
 import { ROWS, fitTerminal, measureCell, roomForCells } from "./terminal_fit.js";
 import { Transcript } from "./transcript.js";
 import { currentLanguage, onLanguageChange, say, setLanguage, startingLanguage } from "./words.js";
@@ -61,6 +85,13 @@ const programList = showProgramList(document.getElementById("programs"), names);
 const transcript = new Transcript(document.getElementById("transcript"));
 // A touch screen types into the input line; the terminal only shows.
 const touch = matchMedia("(pointer: coarse)");
+const sourceView = new SourceView({
+  tabs: document.getElementById("source-tabs"),
+  note: document.getElementById("source-note"),
+  panel: document.getElementById("source-panel"),
+  code: document.getElementById("source-code"),
+});
+const callPathList = document.getElementById("call-path");
 
 // The terminal takes the columns its box has room for (src/terminal_fit.js),
 // and takes them again whenever the box changes, as when a phone turns.
@@ -133,6 +164,7 @@ function show(run) {
   status.dataset.reads = String(run.reads);
   status.textContent = statusText(run);
   runAgain.hidden = !run.ended;
+  showWhereItWaits(run);
   if (!firstPromptShown && run.state === "waiting") {
     firstPromptShown = true;
     requestAnimationFrame(() => {
@@ -153,6 +185,8 @@ function start(name, focus = true) {
   current = new Run(name, screen, show, (text) => transcript.write(text));
   programList.select(name);
   document.getElementById("program-name").textContent = name;
+  sourceView.show(files[name]);
+  showTableOf(name);
   showSourceOf(name);
   if (focus) {
     focusInput();
@@ -174,16 +208,6 @@ runAgain.addEventListener("click", () => start(current.name));
 // A program chosen on a touch screen opens no keyboard over its idea.
 window.addEventListener("hashchange", () => start(selected(), !touch.matches));
 
-// The sources, for the ideas in the list and for the source view. They
-// load once the first prompt is on screen: the program comes first.
-const sources = firstPrompt.then(() =>
-  Promise.all(
-    names.map(async (name) => {
-      const response = await siteFile(`programs/${name}.cpp`);
-      return { name, source: await response.text() };
-    }),
-  ),
-);
 // The site keeps itself for use without a network (src/service_worker.js),
 // once the program has what it needs. A page opened from a file has no site.
 if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
@@ -192,28 +216,97 @@ if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
     .catch((error) => console.warn(`the page cannot keep itself offline: ${error.message}`));
 }
 
+// The texts of the files behind the programs, for the source view and for
+// the ideas in the list, each fetched once. They load once the first
+// prompt is on screen: the program comes first, then its line table, its
+// own files, and the rest.
+const texts = new Map(); // path -> the promise of its text
+function textOf(path) {
+  if (!texts.has(path)) {
+    texts.set(
+      path,
+      siteFile(`sources/${path}`).then((response) => response.text()),
+    );
+  }
+  return texts.get(path);
+}
+const textsOf = async (name) =>
+  new Map(await Promise.all(files[name].map(async (path) => [path, await textOf(path)])));
+
 async function describePrograms() {
-  for (const { name, source } of await sources) {
-    programList.describe(name, ideaOf(name, source, currentLanguage()));
+  await firstPrompt;
+  for (const name of names) {
+    textOf(files[name][0]).then((text) =>
+      programList.describe(name, ideaOf(name, text, currentLanguage())),
+    );
   }
 }
 
 async function showSourceOf(name) {
-  const programs = await sources;
-  const index = names.indexOf(name);
+  await firstPrompt;
+  const previous = names[names.indexOf(name) - 1];
+  const [own, before] = await Promise.all([textsOf(name), previous && textsOf(previous)]);
   if (current?.name === name) {
     document.getElementById("program-idea").textContent = ideaOf(
       name,
-      programs[index].source,
+      own.get(files[name][0]),
       currentLanguage(),
     );
-    showSource(
-      document.getElementById("source-code"),
-      document.getElementById("source-note"),
-      programs[index],
-      programs[index - 1],
+    sourceView.fill(own, previous && { name: previous, texts: before });
+  }
+}
+
+// Each program's line table, which maps the frames of its reads to the
+// lines of its files, and the modules that show the path with it
+// (src/call_path.js, src/call_path_view.js), also loaded after the first
+// prompt. Where a table cannot load, the page goes on without the path.
+const pathModules = firstPrompt.then(() =>
+  Promise.all([import("./call_path.js"), import("./call_path_view.js")]),
+);
+let callPaths = null; // those modules' functions, once loaded
+const tables = new Map(); // name -> the promise of its table, or of null
+const loadedTables = new Map(); // name -> its table, or null, once loaded
+
+async function showTableOf(name) {
+  if (!tables.has(name)) {
+    const table = firstPrompt
+      .then(() => siteFile(`programs/${name}.lines.json`))
+      .then((response) => response.json())
+      .catch(() => null);
+    tables.set(
+      name,
+      Promise.all([table, pathModules]).then(
+        ([loaded, modules]) => {
+          callPaths = Object.assign({}, ...modules);
+          loadedTables.set(name, loaded);
+        },
+        () => loadedTables.set(name, null),
+      ),
     );
   }
+  await tables.get(name);
+  if (current?.name === name) {
+    showWhereItWaits(current);
+  }
+}
+
+// While a run waits, the path and the highlighted lines of its read, in
+// the frame that shows the prompt; while it works, those of its last wait;
+// none before its first or once it has ended.
+function showWhereItWaits(run) {
+  if (run.state === "running") {
+    return;
+  }
+  const table = run.state === "waiting" ? loadedTables.get(run.name) : null;
+  const steps = table
+    ? callPaths.callPath(callPaths.wasmFrames(run.stack), table, files[run.name])
+    : [];
+  if (steps.length === 0 && callPathList.childElementCount === 0) {
+    return; // nothing shown, nothing to show (nor, before the table, a way to)
+  }
+  callPathList.dataset.reads = String(steps.length > 0 ? run.reads : 0);
+  callPaths.showCallPath(callPathList, steps, (file, line) => sourceView.open(file, line));
+  sourceView.follow(callPaths.locations(steps));
 }
 
 // What the page says in words of its own, again in a newly chosen language.
@@ -223,6 +316,7 @@ onLanguageChange(() => {
   status.textContent = statusText(current);
   describePrograms();
   showSourceOf(current.name);
+  showWhereItWaits(current);
 });
 
 // A touch screen's keyboard opens when the reader taps, not at once.

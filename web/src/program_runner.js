@@ -23,11 +23,23 @@ export function loadProgram(name) {
   return loaded.get(name);
 }
 
+// The stack trace where the program reads, with every frame: Asyncify
+// calls the read during the program's own execution, so its WebAssembly
+// frames are the program's calls down to the read.
+function readersStack() {
+  const limit = Error.stackTraceLimit;
+  Error.stackTraceLimit = 100;
+  const { stack } = new Error();
+  Error.stackTraceLimit = limit;
+  return stack;
+}
+
 // Runs `program` once. Its dialogue goes to `write` as text; each read of
-// its standard input is answered by `read(capacity)` with at most `capacity`
-// bytes, none at the end of the input. Returns the promise of the exit
-// status, and `stop`, which ends the run at once: the instance is dropped
-// where it waits, as a process is killed.
+// its standard input is answered by `read(capacity, stack)` with at most
+// `capacity` bytes, none at the end of the input; `stack` is the stack
+// trace of the read. Returns the promise of the exit status, and `stop`,
+// which ends the run at once: the instance is dropped where it waits, as a
+// process is killed.
 export function runProgram({ create, wasm }, { write, read }) {
   let stopped = false;
   let decoder = new TextDecoder();
@@ -44,7 +56,7 @@ export function runProgram({ create, wasm }, { write, read }) {
       }
     },
     enemyRead(capacity) {
-      return stopped ? new Promise(() => {}) : read(capacity);
+      return stopped ? new Promise(() => {}) : read(capacity, readersStack());
     },
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), failed);

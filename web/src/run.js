@@ -8,7 +8,8 @@ import { loadProgram, runProgram } from "./program_runner.js";
 //   "loading"  the program downloads and compiles;
 //   "running"  it works;
 //   "waiting"  it waits for a line, with everything written before the
-//              read already on the screen;
+//              read already on the screen; `stack` is the read's stack
+//              trace;
 //   "ended"    it has ended, and all its output is shown; `end` says how:
 //              { status } for an exit, { interrupted: true } for Ctrl-C,
 //              { error } for a program that could not run.
@@ -16,6 +17,7 @@ export class Run {
   name;
   state = "loading";
   reads = 0; // how many reads waited for the user
+  stack = ""; // the stack trace of the latest read
   end = null;
   #screen;
   #onChange;
@@ -61,7 +63,8 @@ export class Run {
       this.#set("running");
       const execution = runProgram(program, {
         write: (text) => this.#write(text),
-        read: async (capacity) => {
+        read: async (capacity, stack) => {
+          this.stack = stack;
           const bytes = await this.#discipline.read(capacity);
           this.#set("running");
           return bytes;

@@ -19,7 +19,6 @@ const WORDS = {
     dialogue: "対話",
     lineInput: "入力行",
     send: "送信",
-    source: "ソース",
     runAgain: "もう一度実行",
     loading: "読み込んでいます…",
     running: "実行中",
@@ -29,6 +28,12 @@ const WORDS = {
     couldNotRun: (name, message) => `${name} を実行できませんでした: ${message}`,
     addedLines: (previous, count) => `${previous} から加わった ${count} 行に印を付けています。`,
     firstProgram: "シリーズの最初のプログラムです。",
+    newFile: (file, previous) =>
+      `${file} は ${previous} が使っていなかったファイルで、全体が新しく加わりました。`,
+    sameFile: (file, previous) => `${file} は ${previous} が使っていたときのままです。`,
+    sourceTitle: "ソース",
+    files: "ファイル",
+    callPathTitle: "入力を待っている場所",
   },
   en: {
     title: "Enemy series — enemies as C++ classes",
@@ -43,7 +48,6 @@ const WORDS = {
     dialogue: "Dialogue",
     lineInput: "Input line",
     send: "Send",
-    source: "Source",
     runAgain: "Run again",
     loading: "Loading…",
     running: "Running",
@@ -54,6 +58,11 @@ const WORDS = {
     addedLines: (previous, count) =>
       `The ${count} line${count === 1 ? "" : "s"} added since ${previous} are marked.`,
     firstProgram: "The first program of the series.",
+    newFile: (file, previous) => `${file} is new: ${previous} did not use it, so all of it is new.`,
+    sameFile: (file, previous) => `${file} is as ${previous} used it.`,
+    sourceTitle: "Source",
+    files: "Files",
+    callPathTitle: "Where the program waits for input",
   },
 };
 

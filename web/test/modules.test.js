@@ -5,10 +5,10 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { addedLines } from "../src/line_diff.js";
 import { pastedKeys, typedKeys } from "../src/line_discipline.js";
-import { ideaOf } from "../src/source_view.js";
+import { changesOf, ideaOf } from "../src/source_view.js";
 import { fitTerminal } from "../src/terminal_fit.js";
 import { dialoguePieces } from "../src/transcript.js";
-import { chooseLanguage } from "../src/words.js";
+import { chooseLanguage, say } from "../src/words.js";
 
 test("typed keys: commands and text, no escape sequences", () => {
   for (const [data, keys] of [
@@ -111,4 +111,27 @@ test("added lines are those outside the longest common subsequence", () => {
   }
   // A line moved is one line added, whichever of the two places it takes.
   assert.equal(addedLines([..."abcd"], [..."acbd"]).size, 1);
+});
+
+test("a file's marks: its added lines, or once that it is new as a whole", () => {
+  const files = new Map([
+    ["main.cpp", "a\nb\nc\n"],
+    ["enemy.h", "x\n"],
+    ["console.h", "y\n"],
+  ]);
+  const previous = {
+    name: "enemy_array",
+    files: new Map([
+      ["main.cpp", "a\nc\n"],
+      ["console.h", "y\n"],
+    ]),
+  };
+  const marks = (name, before) => {
+    const { added, note } = changesOf(name, files, before);
+    return [[...added], note];
+  };
+  assert.deepEqual(marks("main.cpp", previous), [[1], say("addedLines", "enemy_array", 1)]);
+  assert.deepEqual(marks("enemy.h", previous), [[], say("newFile", "enemy.h", "enemy_array")]);
+  assert.deepEqual(marks("console.h", previous), [[], say("sameFile", "console.h", "enemy_array")]);
+  assert.deepEqual(marks("main.cpp", undefined), [[], say("firstProgram")]);
 });

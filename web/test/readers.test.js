@@ -229,9 +229,11 @@ function focused(page) {
     const element = document.activeElement;
     const terminal = element.classList.contains("xterm-helper-textarea");
     const style = getComputedStyle(terminal ? document.getElementById("terminal") : element);
+    const labelledBy = element.getAttribute("aria-labelledby");
     return {
       name:
         element.getAttribute("aria-label") ??
+        (labelledBy && document.getElementById(labelledBy).textContent.trim()) ??
         (element.querySelector("code") ?? element).textContent.trim(),
       shown:
         element.matches(":focus-visible") &&
@@ -244,9 +246,11 @@ function focused(page) {
 test("the keyboard alone reaches every control, its focus shown, and leaves the terminal with Tab", async () => {
   await withPage({}, "enemy_registry", async (page) => {
     await page.page.waitForSelector("#source-code .line");
-    // Tab leaves the terminal for the source; Shift-Tab comes back.
+    // Tab leaves the terminal for where the program waits; Shift-Tab comes
+    // back.
+    await page.page.waitForSelector("#call-path button");
     await page.press("Tab");
-    assert.deepEqual(await focused(page), { name: "ソース", shown: true });
+    assert.deepEqual(await focused(page), { name: "main", shown: true });
     await page.page.keyboard.down("Shift");
     await page.press("Tab");
     await page.page.keyboard.up("Shift");
@@ -256,7 +260,7 @@ test("the keyboard alone reaches every control, its focus shown, and leaves the 
     // From the top of the page, every control in order.
     await page.page.mouse.click(2, 2);
     const order = [];
-    for (let count = 0; count < 10; count++) {
+    for (let count = 0; count < 14; count++) {
       await page.press("Tab");
       const { name, shown } = await focused(page);
       assert.ok(shown, `the focus on ${name} is not shown`);
@@ -267,7 +271,13 @@ test("the keyboard alone reaches every control, its focus shown, and leaves the 
       "English",
       ..."one human pair array roster registry".split(" ").map((name) => `enemy_${name}`),
       "端末の入力",
-      "ソース",
+      // The path where the program waits, the tab of the file shown, and
+      // the file, which the tab names.
+      "main",
+      "EntryEnemies",
+      "ReadNumber",
+      "main.cpp",
+      "main.cpp",
     ]);
 
     // The source scrolls with the keys.
