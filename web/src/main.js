@@ -57,7 +57,7 @@
 //                                    that line. Empty until the program's
 //                                    line table loads after the first
 //                                    prompt, and where it cannot.
-import names, { files } from "../programs.js";
+import names, { files, ideas } from "../programs.js";
 import { wireLanguageSwitch } from "./language_switch.js";
 import { ENTER } from "./line_discipline.js";
 import { wireLineInput } from "./line_input.js";
@@ -66,14 +66,18 @@ import { showProgramList } from "./program_list.js";
 import { Run } from "./run.js";
 import { Screen } from "./screen.js";
 import { siteFile } from "./site_files.js";
-import { ideaOf, SourceView } from "./source_view.js";
+import { SourceView } from "./source_view.js";
 import { ROWS, fitTerminal, measureCell, roomForCells } from "./terminal_fit.js";
 import { Transcript } from "./transcript.js";
 import { currentLanguage, onLanguageChange, say, setLanguage, startingLanguage } from "./words.js";
 
-// The page's own words in the reader's language, first of all.
+// The page's own words in the reader's language, and the programs with
+// their ideas, first of all.
 setLanguage(startingLanguage());
+const programList = showProgramList(document.getElementById("programs"), names);
+describePrograms();
 const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
+nameProgram(selected());
 // The program downloads and compiles while xterm.js loads.
 loadProgram(selected());
 const { Terminal } = await import("../vendor/xterm.mjs");
@@ -81,7 +85,6 @@ const { Terminal } = await import("../vendor/xterm.mjs");
 const status = document.getElementById("status");
 const runAgain = document.getElementById("run-again");
 const lineInput = document.getElementById("line-input");
-const programList = showProgramList(document.getElementById("programs"), names);
 const transcript = new Transcript(document.getElementById("transcript"));
 // A touch screen types into the input line; the terminal only shows.
 const touch = matchMedia("(pointer: coarse)");
@@ -169,7 +172,7 @@ function show(run) {
     firstPromptShown = true;
     requestAnimationFrame(() => {
       performance.mark("enemy-first-prompt");
-      showedFirstPrompt();
+      setTimeout(showedFirstPrompt); // what waits for it, in a task of its own
     });
   } else if (run.ended) {
     showedFirstPrompt(); // a program that never asked for input
@@ -183,8 +186,7 @@ let current = null; // the run on the terminal
 function start(name, focus = true) {
   current?.stop();
   current = new Run(name, screen, show, (text) => transcript.write(text));
-  programList.select(name);
-  document.getElementById("program-name").textContent = name;
+  nameProgram(name);
   sourceView.show(files[name]);
   showTableOf(name);
   showSourceOf(name);
@@ -208,18 +210,39 @@ runAgain.addEventListener("click", () => start(current.name));
 // A program chosen on a touch screen opens no keyboard over its idea.
 window.addEventListener("hashchange", () => start(selected(), !touch.matches));
 
+// A task of its own, so that the page answers between the steps before it
+// and after it.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+
+// The source section near the screen. What it shows loads only then (and
+// once the first prompt is on screen: the program comes first), so that a
+// phone, where it is under the terminal, spends nothing on it before the
+// reader scrolls there.
+const sourceWanted = firstPrompt.then(
+  () =>
+    new Promise((resolve) => {
+      const observer = new IntersectionObserver((entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) {
+          observer.disconnect();
+          resolve();
+        }
+      });
+      observer.observe(document.getElementById("source"));
+    }),
+);
+
 // The site keeps itself for use without a network (src/service_worker.js),
-// once the program has what it needs. A page opened from a file has no site.
+// once the page has what it shows first. A page opened from a file has no
+// site.
 if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
   firstPrompt
+    .then(nextTask)
     .then(() => navigator.serviceWorker.register("sw.js"))
     .catch((error) => console.warn(`the page cannot keep itself offline: ${error.message}`));
 }
 
-// The texts of the files behind the programs, for the source view and for
-// the ideas in the list, each fetched once. They load once the first
-// prompt is on screen: the program comes first, then its line table, its
-// own files, and the rest.
+// The texts of the files behind the programs, for the source view, each
+// fetched once: the program's own line table first, then its files.
 const texts = new Map(); // path -> the promise of its text
 function textOf(path) {
   if (!texts.has(path)) {
@@ -233,34 +256,36 @@ function textOf(path) {
 const textsOf = async (name) =>
   new Map(await Promise.all(files[name].map(async (path) => [path, await textOf(path)])));
 
-async function describePrograms() {
-  await firstPrompt;
+// The program `name` as the one shown: marked in the list, with its name
+// and idea over the terminal.
+function nameProgram(name) {
+  programList.select(name);
+  document.getElementById("program-name").textContent = name;
+  document.getElementById("program-idea").textContent = ideas[name][currentLanguage()];
+}
+
+// Each program's idea in the list, in the page's language.
+function describePrograms() {
   for (const name of names) {
-    textOf(files[name][0]).then((text) =>
-      programList.describe(name, ideaOf(name, text, currentLanguage())),
-    );
+    programList.describe(name, ideas[name][currentLanguage()]);
   }
 }
 
 async function showSourceOf(name) {
-  await firstPrompt;
+  await sourceWanted;
   const previous = names[names.indexOf(name) - 1];
   const [own, before] = await Promise.all([textsOf(name), previous && textsOf(previous)]);
+  await nextTask();
   if (current?.name === name) {
-    document.getElementById("program-idea").textContent = ideaOf(
-      name,
-      own.get(files[name][0]),
-      currentLanguage(),
-    );
     sourceView.fill(own, previous && { name: previous, texts: before });
   }
 }
 
 // Each program's line table, which maps the frames of its reads to the
 // lines of its files, and the modules that show the path with it
-// (src/call_path.js, src/call_path_view.js), also loaded after the first
-// prompt. Where a table cannot load, the page goes on without the path.
-const pathModules = firstPrompt.then(() =>
+// (src/call_path.js, src/call_path_view.js), loaded with the source
+// section. Where a table cannot load, the page goes on without the path.
+const pathModules = sourceWanted.then(() =>
   Promise.all([import("./call_path.js"), import("./call_path_view.js")]),
 );
 let callPaths = null; // those modules' functions, once loaded
@@ -269,7 +294,7 @@ const loadedTables = new Map(); // name -> its table, or null, once loaded
 
 async function showTableOf(name) {
   if (!tables.has(name)) {
-    const table = firstPrompt
+    const table = sourceWanted
       .then(() => siteFile(`programs/${name}.lines.json`))
       .then((response) => response.json())
       .catch(() => null);
@@ -315,10 +340,10 @@ onLanguageChange(() => {
   terminal.textarea.setAttribute("aria-label", say("terminal"));
   status.textContent = statusText(current);
   describePrograms();
+  nameProgram(current.name);
   showSourceOf(current.name);
   showWhereItWaits(current);
 });
 
 // A touch screen's keyboard opens when the reader taps, not at once.
 start(selected(), !touch.matches);
-describePrograms();

@@ -10,41 +10,6 @@ function linesOf(source) {
 
 const nameOf = (path) => path.slice(path.lastIndexOf("/") + 1);
 
-// The paragraph of a program's idea in each language, in its main.cpp's
-// header comment: the first in English, the second, after an empty "//"
-// line, in Japanese.
-const IDEA_PARAGRAPHS = { en: 0, ja: 1 };
-
-// Joins the lines of a comment's paragraph: with a space, but none where a
-// line breaks between Japanese characters, which have no spaces.
-function joinLines(lines) {
-  return lines.reduce((text, line) =>
-    /[^ -~]$/.test(text) && /^[^ -~]/.test(line) ? text + line : `${text} ${line}`,
-  );
-}
-
-// What a program's main.cpp says it is, in `language`: that paragraph of
-// the header comment at its top, without the program's name
-// ("// enemy_one: the user enters ..."); the English one where it has no
-// other.
-export function ideaOf(name, source, language = "en") {
-  const paragraphs = [[]];
-  for (const line of linesOf(source)) {
-    if (!line.startsWith("//")) {
-      break;
-    }
-    const text = line.replace(/^\/\/\s?/, "");
-    if (text === "") {
-      paragraphs.push([]);
-    } else {
-      paragraphs.at(-1).push(text);
-    }
-  }
-  const chosen = paragraphs[IDEA_PARAGRAPHS[language]];
-  const paragraph = chosen?.length ? chosen : paragraphs[0];
-  return paragraph.length !== 0 ? joinLines(paragraph).replace(`${name}: `, "") : "";
-}
-
 // What is marked in a program's file `name`: { added, note }, where
 // `files` maps the program's file names to their texts and `previous` is
 // the program before it ({ name, files }), or undefined for the first. A
@@ -77,6 +42,9 @@ export class SourceView {
   #previous; // { name, files } of the program before, once loaded
   #selected = "";
   #locations = new Map(); // path -> the line where the program is
+  #shown = null; // { name, lines, note } of the file on show, once built
+  #highlighted = null; // its highlighted line's element
+  #scrollTo = null; // the line to bring into view once the panel is rendered
 
   // `tabs` holds the tabs, `note` says what is marked, `panel` (a <pre>)
   // scrolls the source in `code`.
@@ -86,6 +54,13 @@ export class SourceView {
     this.#panel = panel;
     this.#code = code;
     tabs.addEventListener("keydown", (event) => this.#moveBetweenTabs(event));
+    // The panel's lines are laid out only while it is in view (its style's
+    // content-visibility); a line to scroll to waits for that.
+    panel.addEventListener("contentvisibilityautostatechange", (event) => {
+      if (!event.skipped) {
+        this.#scroll();
+      }
+    });
   }
 
   // Shows the tabs of a program's files (paths, main.cpp first), before
@@ -93,6 +68,7 @@ export class SourceView {
   show(paths) {
     this.#paths = paths;
     this.#texts = null;
+    this.#shown = null;
     this.#locations = new Map();
     this.#tabs.replaceChildren(
       ...paths.map((path) => {
@@ -116,6 +92,7 @@ export class SourceView {
     const byName = (all) => new Map([...all].map(([path, text]) => [nameOf(path), text]));
     this.#texts = byName(texts);
     this.#previous = previous && { name: previous.name, files: byName(previous.texts) };
+    this.#shown = null;
     for (const tab of this.#tabs.children) {
       tab.classList.toggle("new", Boolean(previous) && !this.#previous.files.has(tab.textContent));
     }
@@ -149,37 +126,59 @@ export class SourceView {
     this.#render(another);
   }
 
-  // Shows the selected file; `another` says it was not the one shown.
+  // Shows the selected file, built once for as long as it stays selected,
+  // with its highlighted line; `another` says it was not the one shown.
   #render(another = false) {
     const name = nameOf(this.#selected);
     if (this.#texts === null || !this.#texts.has(name)) {
       this.#code.replaceChildren();
       this.#note.textContent = "";
+      this.#shown = null;
       return;
     }
-    const { added, note } = changesOf(name, this.#texts, this.#previous);
-    const here = this.#locations.get(this.#selected);
-    let location = null;
-    this.#code.replaceChildren(
-      ...linesOf(this.#texts.get(name)).map((text, index) => {
+    if (this.#shown?.name !== name) {
+      const { added, note } = changesOf(name, this.#texts, this.#previous);
+      const lines = linesOf(this.#texts.get(name)).map((text, index) => {
         const line = document.createElement("span");
         line.className = added.has(index) ? "line added" : "line";
         line.textContent = `${text}\n`;
-        if (index + 1 === here) {
-          line.classList.add("location");
-          line.setAttribute("aria-current", "location");
-          location = line;
-        }
         return line;
-      }),
-    );
-    this.#note.textContent = note;
+      });
+      this.#code.replaceChildren(...lines);
+      this.#shown = { name, lines, note };
+      this.#highlighted = null;
+    }
+    this.#note.textContent = this.#shown.note;
+    this.#highlight(this.#shown.lines[this.#locations.get(this.#selected) - 1] ?? null);
     // Only the panel scrolls: the line a third of the way down, below the
     // lines that lead to it; another file without one from its top.
-    if (location) {
-      this.#panel.scrollTop = location.offsetTop - this.#panel.clientHeight / 3;
+    if (this.#highlighted) {
+      this.#scrollTo = this.#highlighted;
+      this.#scroll();
     } else if (another) {
+      this.#scrollTo = null;
       this.#panel.scrollTop = 0;
+    }
+  }
+
+  #highlight(line) {
+    if (line === this.#highlighted) {
+      return;
+    }
+    this.#highlighted?.classList.remove("location");
+    this.#highlighted?.removeAttribute("aria-current");
+    line?.classList.add("location");
+    line?.setAttribute("aria-current", "location");
+    this.#highlighted = line;
+  }
+
+  // Scrolls the panel to the line waiting for it, once the panel is laid
+  // out: measuring a line out of view would lay out all the lines at once.
+  #scroll() {
+    const line = this.#scrollTo;
+    if (line && this.#panel.checkVisibility({ contentVisibilityAuto: true })) {
+      this.#scrollTo = null;
+      this.#panel.scrollTop = line.offsetTop - this.#panel.clientHeight / 3;
     }
   }
 

@@ -1,15 +1,15 @@
 // The page's own words, in each language the page speaks. The programs'
 // dialogue is not among them: it is the programs' own, and stays as it is.
 // In index.html an element with data-words="key" takes its text from here,
-// and one with data-words-label="key" its accessible name. The page speaks
-// the reader's choice if there is one (remembered in localStorage), else the
-// first of the browser's languages that it speaks, else English.
+// and one with data-words-label="key" its accessible name; a text that
+// stands there in both languages (.both-languages) shows the one spoken.
+// The page speaks the reader's choice if there is one (remembered in
+// localStorage), else the first of the browser's languages that it speaks,
+// else English.
 
 const WORDS = {
   ja: {
     title: "Enemy series — 敵をクラスで作る",
-    intro:
-      "ゲームの敵を C++ のクラスで作る六つのプログラムです。それぞれが前のプログラムに一つの考えを加えます。端末で数字を入力して動かし、ソースで加わった行を確かめてください。",
     programs: "プログラム",
     language: "言語",
     keys: "Enter で送信、Backspace で一文字消去、行頭の Ctrl-D で入力の終わり、Ctrl-C で中断。Tab で端末から次の操作へ移ります。",
@@ -37,8 +37,6 @@ const WORDS = {
   },
   en: {
     title: "Enemy series — enemies as C++ classes",
-    intro:
-      "Six programs that model a game's enemies as C++ classes, each adding one idea to the one before it. Run them by typing numbers into the terminal, and see the lines each one adds in its source.",
     programs: "Programs",
     language: "Language",
     keys: "Enter sends the line, Backspace erases a character, Ctrl-D on an empty line ends the input, Ctrl-C stops the program. Tab leaves the terminal for the next control.",

@@ -5,8 +5,9 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { addedLines } from "../src/line_diff.js";
 import { pastedKeys, typedKeys } from "../src/line_discipline.js";
-import { changesOf, ideaOf } from "../src/source_view.js";
+import { changesOf } from "../src/source_view.js";
 import { fitTerminal } from "../src/terminal_fit.js";
+import { ideaOf } from "../tools/programs_module.js";
 import { dialoguePieces } from "../src/transcript.js";
 import { chooseLanguage, say } from "../src/words.js";
 
