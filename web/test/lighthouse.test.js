@@ -11,8 +11,10 @@ import { startBrowser } from "./page.js";
 const RUNS = 3;
 const PERFORMANCE = { mobile: 95, desktop: 100 };
 const LAYOUT_SHIFT = 0.1;
-// What the page loads at its opening, compressed as it is served.
-const BYTES = 110 * 1024;
+// What the page loads, compressed as it is served: on a phone what the
+// first prompt needs, the source under the terminal being out of view; on
+// a desktop the source beside it as well.
+const BYTES = { mobile: 110 * 1024, desktop: 120 * 1024 };
 
 let session;
 before(async () => {
@@ -32,7 +34,7 @@ for (const formFactor of FORM_FACTORS) {
         assert.equal(score, 100, `${category}, run ${run + 1}; ${problems}`);
       }
       assert.ok(shift < LAYOUT_SHIFT, `layout shift ${shift}, run ${run + 1}`);
-      assert.ok(result.bytes <= BYTES, `${result.bytes} bytes loaded, run ${run + 1}`);
+      assert.ok(result.bytes <= BYTES[formFactor], `${result.bytes} bytes loaded, run ${run + 1}`);
       runs.push({ performance, problems });
     }
     const score = median(runs.map(({ performance }) => performance));
