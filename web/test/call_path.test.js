@@ -193,6 +193,16 @@ test("a step opens its file at its line, by mouse or keyboard; the tabs move by 
     page.page.$$eval('#source-code [aria-current="location"]', (lines) =>
       lines.map((line) => line.textContent.trim()),
     );
+  // The number beside the highlighted line, as a screen reader reads it
+  // (the CSS draws it), against the line the step names.
+  const numbered = async (step) => {
+    const line = await page.page.$('#source-code [aria-current="location"]');
+    const tree = await page.page.accessibility.snapshot({ root: line, interestingOnly: false });
+    const firstText = (node) =>
+      node.role === "StaticText" ? node.name : (node.children ?? []).map(firstText).find(Boolean);
+    const named = await page.page.$eval(step, (button) => button.dataset.line);
+    assert.equal(firstText(tree), named, `the number shown beside ${step}'s line`);
+  };
   assert.deepEqual(
     (await tabs()).map(([name]) => name),
     ["main.cpp", "console.h", "enemy.h", "enemy.cpp", "enemy_stats.h", "enemy_stats.cpp"],
@@ -205,11 +215,13 @@ test("a step opens its file at its line, by mouse or keyboard; the tabs move by 
     ["enemy.cpp", "true", 0],
   );
   assert.deepEqual(await highlighted(), ["CEnemy::Input();"]);
+  await numbered('#call-path button[data-file="shared/src/enemy.cpp"]');
 
   // Enter on the last step, the read's declaration in console.h.
   await page.page.focus("#call-path li:last-child button");
   await page.press("Enter");
   assert.deepEqual(await highlighted(), ["bool ReadNumber(int& target);"]);
+  await numbered("#call-path li:last-child button");
   assert.equal((await tabs()).find(([, selected]) => selected === "true")[0], "console.h");
 
   // From the selected tab, the arrow keys, Home and End choose the file.
