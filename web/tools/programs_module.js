@@ -43,9 +43,9 @@ export function ideaOf(name, source, language) {
   return paragraph.length !== 0 ? joinLines(paragraph).replace(`${name}: `, "") : "";
 }
 
-async function main([output, root, ...specs]) {
-  const programs = specs.map((spec) => {
-    const [name, files] = spec.split("=");
+async function main([output, root, ...programArguments]) {
+  const programs = programArguments.map((argument) => {
+    const [name, files] = argument.split("=");
     return { name, files: files.split(",") };
   });
   const ideas = {};
