@@ -123,6 +123,28 @@ test("turning a phone re-lays the page and keeps the run", async () => {
   });
 });
 
+test("on a phone the source loads once the reader scrolls to it, with the path", async () => {
+  // Opened without a tap, which would scroll the terminal's whole box into
+  // view.
+  const page = await browser.newPage({ viewport: PHONE });
+  await page.page.goto(`${page.url}#enemy_registry`);
+  await page.waitForInput(0, "enemy_registry");
+  const shown = () =>
+    page.page.evaluate(() => ({
+      lines: document.querySelectorAll("#source-code .line").length,
+      steps: document.querySelectorAll("#call-path li").length,
+    }));
+  // A moment for anything that would load unasked.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(await shown(), { lines: 0, steps: 0 }, "nothing under the terminal loads");
+  await page.page.$eval("#source", (source) => source.scrollIntoView());
+  await page.page.waitForSelector('#source-code [aria-current="location"]');
+  const { lines, steps } = await shown();
+  assert.ok(lines > 0 && steps >= 3, `${lines} lines and ${steps} steps shown`);
+  page.assertNoErrors();
+  await page.close();
+});
+
 test("a tap opens the input line; an input method's text, a keyboard's and a correction arrive once", async () => {
   await withPage({ viewport: PHONE }, "enemy_one", async (page, status) => {
     const field = () =>
