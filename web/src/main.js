@@ -1,6 +1,6 @@
 // The page of the Enemy series: each program, built from the same C++ as at
-// a console, runs in a terminal beside the files behind its ideas. Tab leaves the
-// terminal for the page's other controls.
+// a console, runs in a terminal beside the files behind its ideas. Tab
+// leaves the terminal for the page's other controls.
 //
 // Hooks for links and tests:
 //   #enemy_one ... #enemy_registry   The address's fragment selects the
@@ -55,8 +55,9 @@
 //                                    function that reads, at its
 //                                    declaration. A click opens the file at
 //                                    that line. Empty until the program's
-//                                    line table loads after the first
-//                                    prompt, and where it cannot.
+//                                    line table loads, after the first
+//                                    prompt once #source is in view, and
+//                                    where it cannot.
 import names, { files, ideas } from "../programs.js";
 import { wireLanguageSwitch } from "./language_switch.js";
 import { ENTER } from "./line_discipline.js";
