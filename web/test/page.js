@@ -174,6 +174,17 @@ export class ProgramPage {
       selectionStart: text.length,
       selectionEnd: text.length,
     });
+    await this.#afterTimers();
+  }
+
+  // Waits until the timers the page set while it took an input have run,
+  // as they have by a person's next input. xterm.js notes how far a
+  // composition reaches in a timer at each change; Chromium runs input
+  // before timers, so on a busy machine a commit and a key sent at once
+  // could find the note not yet taken, and the key would hand on the
+  // wrong text.
+  #afterTimers() {
+    return this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
   }
 
   async close() {
