@@ -333,14 +333,17 @@ async function axeViolations(page) {
   });
 }
 
-test("axe-core finds no violation on a desktop or a phone, while a program waits and once it ended", async () => {
-  for (const viewport of [DESKTOP, PHONE]) {
-    await withPage({ viewport }, "enemy_registry", async (page) => {
-      assert.deepEqual(await axeViolations(page), [], `${viewport.width} px, waiting`);
-      await page.control("d");
-      await page.waitForEnd();
-      assert.deepEqual(await axeViolations(page), [], `${viewport.width} px, ended`);
-    });
+test("axe-core finds no violation on a desktop or a phone, in either language, while a program waits and once it ended", async () => {
+  for (const language of ["ja", "en"]) {
+    for (const viewport of [DESKTOP, PHONE]) {
+      const where = `${viewport.width} px, ${language}`;
+      await withPage({ viewport, language }, "enemy_registry", async (page) => {
+        assert.deepEqual(await axeViolations(page), [], `${where}, waiting`);
+        await page.control("d");
+        await page.waitForEnd();
+        assert.deepEqual(await axeViolations(page), [], `${where}, ended`);
+      });
+    }
   }
 });
 
