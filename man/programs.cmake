@@ -95,12 +95,12 @@ no enemy is entered or shown.]=])
 set(example_enemy_array [[2\n2\n40 9 20\n41 10 21\n\n]])
 set(result_enemy_array "two birds, (40, 9, 20) and (41, 10, 21).")
 
-set(summary_enemy_roster
-    "a polymorphic class family: up to three enemies of mixed kinds through CEnemy pointers")
-set(dialogue_enemy_roster [=[
+# The menu of kinds of the last two programs, which differ in how many
+# enemies it takes and in the words of its refusal.
+set(kind_menu [=[
 Under the box
-.B "敵のデータを入力します(最大3体まで)"
-("entering the enemies' data, three at most"), the program asks the type
+.B "敵のデータを入力します(最大@most@体まで)"
+("entering the enemies' data, @most_in_words@ at most"), the program asks the type
 of each enemy in turn
 .RB ( "N体目の敵はどのタイプにしますか？" ,
 "which type is enemy N?") at the prompt
@@ -121,13 +121,24 @@ of each enemy in turn
 (end): the entry ends.
 .PP
 Any other number is refused with
-.B 違うわー
-("that's wrong") and
+@refusal@ and
 .B "*** 何かキーを入力してください ***"
 ("press any key"): the program waits for a key, clears the screen and asks
 again.
 A reply that is not a number counts as the last number given at this
 menu, or as 0 if none was.
+]=])
+function(kind_menu out most most_in_words refusal)
+  string(CONFIGURE "${kind_menu}" menu @ONLY)
+  set(${out} "${menu}" PARENT_SCOPE)
+endfunction()
+
+set(summary_enemy_roster
+    "a polymorphic class family: up to three enemies of mixed kinds through CEnemy pointers")
+kind_menu(menu 3 three [[.B 違うわー
+("that's wrong")]])
+set(dialogue_enemy_roster "${menu}")
+string(APPEND dialogue_enemy_roster [=[
 The entry also ends after the third enemy, and at the end of the input.
 .PP
 The program then tells how many enemies were entered
@@ -143,37 +154,10 @@ set(result_enemy_roster "a humanoid (80, 12, walk speed 5), then a bird (40, 9, 
 
 set(summary_enemy_registry
     "the same family with class-wide counts, a static table of five and a summary per kind")
-set(dialogue_enemy_registry [=[
-Under the box
-.B "敵のデータを入力します(最大5体まで)"
-("entering the enemies' data, five at most"), the program asks the type
-of each enemy in turn
-.RB ( "N体目の敵はどのタイプにしますか？" ,
-"which type is enemy N?") at the prompt
-.B "タイプを入力してください >"
-("enter the type"):
-.TP
-.B 1
-.B 人型
-(humanoid): a humanoid is created and its three values asked for (see
-.BR "The values" );
-.TP
-.B 2
-.B 鳥型
-(bird): the same for a bird;
-.TP
-.B 0
-.B 終了
-(end): the entry ends.
-.PP
-Any other number is refused with
-.B "*** ちげーよ！ ***"
-("nope!") and
-.B "*** 何かキーを入力してください ***"
-("press any key"): the program waits for a key, clears the screen and asks
-again.
-A reply that is not a number counts as the last number given at this
-menu, or as 0 if none was.
+kind_menu(menu 5 five [[.B "*** ちげーよ！ ***"
+("nope!")]])
+set(dialogue_enemy_registry "${menu}")
+string(APPEND dialogue_enemy_registry [=[
 The entry also ends after the fifth enemy, and at the end of the input.
 .PP
 The program then tells how many enemies were made
