@@ -58,9 +58,12 @@ function measure(page) {
   });
 }
 
-// A screenshot of the whole page, once the terminal has drawn its rows
-// (xterm.js draws nothing while it is out of view).
+// A screenshot of the whole page as a reader who scrolled down it sees it:
+// the source loaded, which it does once in view, and the terminal's rows
+// drawn (xterm.js draws nothing while it is out of view).
 async function screenshotOf(page, name) {
+  await page.page.$eval("#source", (source) => source.scrollIntoView());
+  await page.page.waitForSelector("#source-code .line");
   await page.page.$eval("#terminal", (terminal) => terminal.scrollIntoView({ block: "center" }));
   await page.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
   await page.screenshot(join(SCREENSHOTS, `${name}.png`), true);
