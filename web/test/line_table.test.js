@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { callPath, locations, wasmFrames } from "../src/call_path.js";
+import { decodeLineTable, encodeLineTable } from "../src/line_table_format.js";
 import { buildLineTable, displayName } from "../tools/line_table.js";
 import { readModule } from "../tools/wasm_module.js";
 
@@ -117,12 +118,9 @@ const TABLE = buildLineTable({
 
 test("shipped calls take their sources' lines, inlined functions expanded", () => {
   const readable = Object.fromEntries(
-    Object.entries(TABLE.calls).map(([offset, [callee, ...steps]]) => [
+    [...TABLE.calls].map(([offset, { callee, steps }]) => [
       offset,
-      [
-        callee < 0 ? null : TABLE.functions[callee],
-        ...steps.map(([fn, file, line]) => `${TABLE.functions[fn]} ${TABLE.files[file]}:${line}`),
-      ],
+      [callee, ...steps.map(({ fn, file, line }) => `${fn} ${file}:${line}`)],
     ]),
   );
   assert.deepEqual(readable, {
@@ -134,10 +132,21 @@ test("shipped calls take their sources' lines, inlined functions expanded", () =
     130: [null, "main main.cpp:12", "WaitForKey console.cpp:20"],
   });
   // ReadNumber's own calls are not the lesson's: its file is not shown.
-  const declared = TABLE.declarations.map(
-    ([fn, file, line]) => `${TABLE.functions[fn]} ${TABLE.files[file]}:${line}`,
+  assert.deepEqual(
+    TABLE.declarations,
+    new Map([
+      ["ReadNumber", { file: "console.h", line: 16 }],
+      ["WaitForKey", { file: "console.h", line: 20 }],
+    ]),
   );
-  assert.deepEqual(declared, ["ReadNumber console.h:16", "WaitForKey console.h:20"]);
+});
+
+test("a table is stored with each name and file once, and read back whole", () => {
+  const stored = encodeLineTable(TABLE);
+  assert.deepEqual(stored.files, ["main.cpp", "console.cpp", "console.h"]);
+  assert.deepEqual(stored.functions, ["main", "Entry", "ReadNumber", "WaitForKey"]);
+  assert.deepEqual(stored.calls[110], [-1, [0, 0, 10], [1, 0, 5]]);
+  assert.deepEqual(decodeLineTable(JSON.parse(JSON.stringify(stored))), TABLE);
 });
 
 test("a table that cannot match its sources is refused", () => {

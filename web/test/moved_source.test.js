@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { test } from "node:test";
+import { decodeLineTable } from "../src/line_table_format.js";
 import { SITE } from "./page.js";
 
 const MOVED = process.env.ENEMY_MOVED;
@@ -18,9 +19,9 @@ test("three lines put before main move main's steps down by three", async (t) =>
     t.skip("ENEMY_MOVED names the variant's build folder");
     return;
   }
-  const json = async (path) => JSON.parse(await readFile(path, "utf8"));
-  const original = await json(join(SITE, "programs/enemy_one.lines.json"));
-  const moved = await json(join(MOVED, "enemy_one_moved.lines.json"));
+  const table = async (path) => decodeLineTable(JSON.parse(await readFile(path, "utf8")));
+  const original = await table(join(SITE, "programs/enemy_one.lines.json"));
+  const moved = await table(join(MOVED, "enemy_one_moved.lines.json"));
   assert.ok(
     (await readFile(join(MOVED, "enemy_one_moved.wasm"))).equals(
       await readFile(join(SITE, "programs/enemy_one.wasm")),
@@ -29,22 +30,21 @@ test("three lines put before main move main's steps down by three", async (t) =>
   );
   const lines = (await readFile(join(SITE, "sources", MAIN), "utf8")).split("\n");
   const mainAt = lines.findIndex((line) => line.startsWith("int main(")) + 1;
-  const main = original.files.indexOf(MAIN);
   let before = 0;
   let after = 0;
-  const expected = Object.fromEntries(
-    Object.entries(original.calls).map(([offset, [callee, ...steps]]) => [
+  const expected = new Map(
+    [...original.calls].map(([offset, { callee, steps }]) => [
       offset,
-      [
+      {
         callee,
-        ...steps.map(([fn, file, line]) => {
-          if (file !== main) {
-            return [fn, file, line];
+        steps: steps.map((step) => {
+          if (step.file !== MAIN) {
+            return step;
           }
-          line < mainAt ? before++ : after++;
-          return [fn, file, line < mainAt ? line : line + 3];
+          step.line < mainAt ? before++ : after++;
+          return { ...step, line: step.line < mainAt ? step.line : step.line + 3 };
         }),
-      ],
+      },
     ]),
   );
   assert.ok(before > 0 && after > 0, "main.cpp has steps both before main and in it");

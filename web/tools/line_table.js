@@ -27,6 +27,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { isAbsolute, relative, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+import { encodeLineTable } from "../src/line_table_format.js";
 import { readModule } from "./wasm_module.js";
 
 // The name the page shows for a demangled C++ name: "EntryEnemies" for
@@ -79,7 +80,7 @@ function byCallee(calls) {
   return groups;
 }
 
-// The line table of a program.
+// The line table of a program, as src/line_table_format.js describes it.
 //   sourceCalls     function name -> its calls in the code the shipped module
 //                   was built from, in order: { callee (a name, or null for
 //                   an indirect call), chain }, where chain lists the source
@@ -91,12 +92,10 @@ function byCallee(calls) {
 //                   the shipped module, offsets in the module.
 //   lessonFiles     the files the page shows for the program.
 //   declarations    function name -> { file, line } of its declaration.
-// Returns { files, functions, declarations, calls }: calls maps a call's
-// offset to [callee, ...steps], each step [function, file, line] as indexes
-// into functions and files, and callee -1 where the call is indirect or
-// its steps leave the lesson files. A chain stops at its first step outside
-// the lesson files: the page names that function, at its declaration
-// (declarations: [function, file, line]), and goes no deeper.
+// Functions are named as the page shows them (displayName). A chain stops
+// at its first step outside the lesson files, and its call then has no
+// callee: the page names that function, at its declaration, and goes no
+// deeper.
 export function buildLineTable({ sourceCalls, shippedFunctions, lessonFiles, declarations }) {
   const shipped = new Set(shippedFunctions.map((fn) => fn.name));
   const inLesson = (step) => lessonFiles.has(step.file);
@@ -127,40 +126,29 @@ export function buildLineTable({ sourceCalls, shippedFunctions, lessonFiles, dec
     throw new Error(`the shipped calls do not match their sources:\n  ${errors.join("\n  ")}`);
   }
 
-  const files = [];
-  const functions = [];
-  const indexIn = (list, item) => {
-    if (!list.includes(item)) {
-      list.push(item);
-    }
-    return list.indexOf(item);
-  };
-  const step = ({ fn, file, line }) => [
-    indexIn(functions, displayName(fn)),
-    indexIn(files, file),
-    line,
-  ];
-  const calls = {};
+  const shown = ({ fn, file, line }) => ({ fn: displayName(fn), file, line });
+  const calls = new Map();
   const named = new Set(); // the functions that may end a path, named at their declaration
-  for (const { offset, callee, chain } of entries.sort((a, b) => a.offset - b.offset)) {
+  for (const { offset, callee, chain } of entries) {
     const outside = chain.findIndex((each) => !inLesson(each));
     const steps = outside === -1 ? chain : chain.slice(0, outside + 1);
     const last = outside === -1 ? callee : steps.at(-1).fn;
     if (last !== null) {
       named.add(last);
     }
-    const calleeIndex =
-      outside === -1 && callee !== null ? indexIn(functions, displayName(callee)) : -1;
-    calls[offset] = [calleeIndex, ...steps.map(step)];
+    calls.set(offset, {
+      callee: outside === -1 && callee !== null ? displayName(callee) : null,
+      steps: steps.map(shown),
+    });
   }
-  const declared = [];
-  for (const name of [...named].sort()) {
+  const declared = new Map();
+  for (const name of named) {
     const declaration = declarations.get(name);
     if (declaration && lessonFiles.has(declaration.file)) {
-      declared.push(step({ fn: name, ...declaration }));
+      declared.set(displayName(name), { file: declaration.file, line: declaration.line });
     }
   }
-  return { files, functions, declarations: declared, calls };
+  return { calls, declarations: declared };
 }
 
 // --- Reading the modules and their debug information with LLVM's tools ---
@@ -296,7 +284,7 @@ function main() {
     lessonFiles: new Set(values.lesson),
     declarations: declarationsOf(values.debug, roots, values.dwarfdump, values.cxxfilt),
   });
-  writeFileSync(values.output, `${JSON.stringify(table)}\n`);
+  writeFileSync(values.output, `${JSON.stringify(encodeLineTable(table))}\n`);
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
