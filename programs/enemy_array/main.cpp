@@ -5,6 +5,9 @@
 // 敵の種類と数 (一から三) を選び、その種類の敵をその数だけ入力すると、
 // 番号付きですべて表示されます。敵は種類ごとの二つの固定長の配列に、
 // 実行の間ずっと置かれます。
+//
+// The build reads the two paragraphs above: the manual page and the web page
+// show them as what the program is.
 #include "console.h"
 #include "enemy_stats.h"
 

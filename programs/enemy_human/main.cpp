@@ -2,6 +2,9 @@
 // and walk speed, and sees them shown back.
 //
 // 人型の敵一体の体力、攻撃力、歩く速度を入力すると、それがそのまま表示されます。
+//
+// The build reads the two paragraphs above: the manual page and the web page
+// show them as what the program is.
 #include "console.h"
 #include "enemy_stats.h"
 

@@ -2,6 +2,9 @@
 // agility, and sees them shown back.
 //
 // 敵一体の体力、攻撃力、すばやさを入力すると、それがそのまま表示されます。
+//
+// The build reads the two paragraphs above: the manual page and the web page
+// show them as what the program is.
 #include "console.h"
 #include "enemy_stats.h"
 

@@ -3,6 +3,9 @@
 //
 // 人型の敵を一体、続けて鳥型の敵を一体入力すると、二体がそれぞれの種類の
 // 見出しの下に表示されます。
+//
+// The build reads the two paragraphs above: the manual page and the web page
+// show them as what the program is.
 #include "console.h"
 #include "enemy_stats.h"
 

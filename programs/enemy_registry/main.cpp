@@ -4,6 +4,9 @@
 //
 // 種類のメニューから、種類の混じった敵を五体まで作って静的な表に登録し、
 // 種類ごとに作られた数を示してから、すべての敵を表示して解放します。
+//
+// The build reads the two paragraphs above: the manual page and the web page
+// show them as what the program is.
 #include "console.h"
 #include "enemy.h"
 

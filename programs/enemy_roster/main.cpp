@@ -5,6 +5,9 @@
 // 敵を一体ずつ、種類 (人型、鳥型、終わり) を選んで作ります。種類の混じった
 // 敵を三体まで作り、入力し、表示して解放します。どの敵も CEnemy のポインタを
 // 通して扱います。
+//
+// The build reads the two paragraphs above: the manual page and the web page
+// show them as what the program is.
 #include "console.h"
 #include "enemy.h"
 
