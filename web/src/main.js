@@ -58,7 +58,7 @@
 //                                    line table loads, after the first
 //                                    prompt once #source is in view, and
 //                                    where it cannot.
-import names, { files, ideas } from "../programs.js";
+import programs from "../programs.js";
 import { wireLanguageSwitch } from "./language_switch.js";
 import { ENTER } from "./line_discipline.js";
 import { wireLineInput } from "./line_input.js";
@@ -66,11 +66,15 @@ import { loadProgram } from "./program_runner.js";
 import { showProgramList } from "./program_list.js";
 import { Run } from "./run.js";
 import { Screen } from "./screen.js";
-import { siteFile } from "./site_files.js";
+import { SourcePanel } from "./source_panel.js";
 import { SourceView } from "./source_view.js";
 import { ROWS, fitTerminal, measureCell, roomForCells } from "./terminal_fit.js";
 import { Transcript } from "./transcript.js";
 import { currentLanguage, onLanguageChange, say, setLanguage, startingLanguage } from "./words.js";
+
+const names = programs.map((program) => program.name);
+const programNamed = (name) => programs.find((program) => program.name === name);
+const programBefore = (name) => programs[names.indexOf(name) - 1] ?? null;
 
 // The page's own words in the reader's language, and the programs with
 // their ideas, first of all.
@@ -80,7 +84,7 @@ describePrograms();
 const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
 nameProgram(selected());
 // The program downloads and compiles while xterm.js loads.
-loadProgram(selected());
+loadProgram(programNamed(selected()));
 const { Terminal } = await import("../vendor/xterm.mjs");
 
 const status = document.getElementById("status");
@@ -89,13 +93,6 @@ const lineInput = document.getElementById("line-input");
 const transcript = new Transcript(document.getElementById("transcript"));
 // A touch screen types into the input line; the terminal only shows.
 const touch = matchMedia("(pointer: coarse)");
-const sourceView = new SourceView({
-  tabs: document.getElementById("source-tabs"),
-  note: document.getElementById("source-note"),
-  panel: document.getElementById("source-panel"),
-  code: document.getElementById("source-code"),
-});
-const callPathList = document.getElementById("call-path");
 
 // The terminal takes the columns its box has room for (src/terminal_fit.js),
 // and takes them again whenever the box changes, as when a phone turns.
@@ -147,28 +144,11 @@ box.addEventListener("click", () => {
   }
 });
 
-// What the status says of a run.
-function statusText({ state, end, name }) {
-  if (state !== "ended") {
-    return say(state);
-  }
-  if (end.error) {
-    return say("couldNotRun", name, end.error.message);
-  }
-  return end.status ? say("endedWithStatus", end.status) : say("ended");
-}
-
+// The first prompt on screen: what the page loads after it waits for it.
 let showedFirstPrompt;
 const firstPrompt = new Promise((resolve) => (showedFirstPrompt = resolve));
 let firstPromptShown = false;
-
-function show(run) {
-  status.dataset.program = run.name;
-  status.dataset.state = run.state;
-  status.dataset.reads = String(run.reads);
-  status.textContent = statusText(run);
-  runAgain.hidden = !run.ended;
-  showWhereItWaits(run);
+function noteFirstPrompt(run) {
   if (!firstPromptShown && run.state === "waiting") {
     firstPromptShown = true;
     requestAnimationFrame(() => {
@@ -180,17 +160,80 @@ function show(run) {
   }
 }
 
+// A task of its own, so that the page answers between the steps before it
+// and after it.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+
+// The source beside the terminal. What it shows loads only once the first
+// prompt is on screen (the program comes first) and the source section is
+// near the screen, so that a phone, where it is under the terminal, spends
+// nothing on it before the reader scrolls there.
+const sourcePanel = new SourcePanel({
+  view: new SourceView({
+    tabs: document.getElementById("source-tabs"),
+    note: document.getElementById("source-note"),
+    panel: document.getElementById("source-panel"),
+    code: document.getElementById("source-code"),
+  }),
+  pathList: document.getElementById("call-path"),
+  wanted: firstPrompt.then(() => inView(document.getElementById("source"))),
+});
+
+// Resolves once `element` is near the screen.
+function inView(element) {
+  return new Promise((resolve) => {
+    const observer = new IntersectionObserver((entries) => {
+      if (entries.some((entry) => entry.isIntersecting)) {
+        observer.disconnect();
+        resolve();
+      }
+    });
+    observer.observe(element);
+  });
+}
+
+// The site keeps itself for use without a network (src/service_worker.js),
+// once the page has what it shows first. A page opened from a file has no
+// site.
+if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
+  firstPrompt
+    .then(nextTask)
+    .then(() => navigator.serviceWorker.register("sw.js"))
+    .catch((error) => console.warn(`the page cannot keep itself offline: ${error.message}`));
+}
+
+// What the status says of a run.
+function statusText({ state, end, name }) {
+  if (state !== "ended") {
+    return say(state);
+  }
+  if (end.error) {
+    return say("couldNotRun", name, end.error.message);
+  }
+  return end.status ? say("endedWithStatus", end.status) : say("ended");
+}
+
+// Shows each change of a run's state: the status, the button that runs it
+// again, and where it waits.
+function showRun(run) {
+  status.dataset.program = run.name;
+  status.dataset.state = run.state;
+  status.dataset.reads = String(run.reads);
+  status.textContent = statusText(run);
+  runAgain.hidden = !run.ended;
+  sourcePanel.update(run);
+  noteFirstPrompt(run);
+}
+
 let current = null; // the run on the terminal
 
-// Starts `name` on the terminal, and gives the place to type the focus
-// unless `focus` is false.
+// Starts the program `name` on the terminal, and gives the place to type
+// the focus unless `focus` is false.
 function start(name, focus = true) {
   current?.stop();
-  current = new Run(name, screen, show, (text) => transcript.write(text));
+  current = new Run(programNamed(name), screen, showRun, (text) => transcript.write(text));
   nameProgram(name);
-  sourceView.show(files[name]);
-  showTableOf(name);
-  showSourceOf(name);
+  sourcePanel.showProgram(programNamed(name), programBefore(name));
   if (focus) {
     focusInput();
   }
@@ -211,128 +254,19 @@ runAgain.addEventListener("click", () => start(current.name));
 // A program chosen on a touch screen opens no keyboard over its idea.
 window.addEventListener("hashchange", () => start(selected(), !touch.matches));
 
-// A task of its own, so that the page answers between the steps before it
-// and after it.
-const nextTask = () => new Promise((resolve) => setTimeout(resolve));
-
-// The source section near the screen. What it shows loads only then (and
-// once the first prompt is on screen: the program comes first), so that a
-// phone, where it is under the terminal, spends nothing on it before the
-// reader scrolls there.
-const sourceWanted = firstPrompt.then(
-  () =>
-    new Promise((resolve) => {
-      const observer = new IntersectionObserver((entries) => {
-        if (entries.some((entry) => entry.isIntersecting)) {
-          observer.disconnect();
-          resolve();
-        }
-      });
-      observer.observe(document.getElementById("source"));
-    }),
-);
-
-// The site keeps itself for use without a network (src/service_worker.js),
-// once the page has what it shows first. A page opened from a file has no
-// site.
-if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
-  firstPrompt
-    .then(nextTask)
-    .then(() => navigator.serviceWorker.register("sw.js"))
-    .catch((error) => console.warn(`the page cannot keep itself offline: ${error.message}`));
-}
-
-// The texts of the files behind the programs, for the source view, each
-// fetched once: the program's own line table first, then its files.
-const texts = new Map(); // path -> the promise of its text
-function textOf(path) {
-  if (!texts.has(path)) {
-    texts.set(
-      path,
-      siteFile(`sources/${path}`).then((response) => response.text()),
-    );
-  }
-  return texts.get(path);
-}
-const textsOf = async (name) =>
-  new Map(await Promise.all(files[name].map(async (path) => [path, await textOf(path)])));
-
 // The program `name` as the one shown: marked in the list, with its name
 // and idea over the terminal.
 function nameProgram(name) {
   programList.select(name);
   document.getElementById("program-name").textContent = name;
-  document.getElementById("program-idea").textContent = ideas[name][currentLanguage()];
+  document.getElementById("program-idea").textContent = programNamed(name).idea[currentLanguage()];
 }
 
 // Each program's idea in the list, in the page's language.
 function describePrograms() {
-  for (const name of names) {
-    programList.describe(name, ideas[name][currentLanguage()]);
+  for (const { name, idea } of programs) {
+    programList.describe(name, idea[currentLanguage()]);
   }
-}
-
-async function showSourceOf(name) {
-  await sourceWanted;
-  const previous = names[names.indexOf(name) - 1];
-  const [own, before] = await Promise.all([textsOf(name), previous && textsOf(previous)]);
-  await nextTask();
-  if (current?.name === name) {
-    sourceView.fill(own, previous && { name: previous, texts: before });
-  }
-}
-
-// Each program's line table, which maps the frames of its reads to the
-// lines of its files, and the modules that show the path with it
-// (src/call_path.js, src/call_path_view.js), loaded with the source
-// section. Where a table cannot load, the page goes on without the path.
-const pathModules = sourceWanted.then(() =>
-  Promise.all([import("./call_path.js"), import("./call_path_view.js")]),
-);
-let callPaths = null; // those modules' functions, once loaded
-const tables = new Map(); // name -> the promise of its table, or of null
-const loadedTables = new Map(); // name -> its table, or null, once loaded
-
-async function showTableOf(name) {
-  if (!tables.has(name)) {
-    const table = sourceWanted
-      .then(() => siteFile(`programs/${name}.lines.json`))
-      .then((response) => response.json())
-      .catch(() => null);
-    tables.set(
-      name,
-      Promise.all([table, pathModules]).then(
-        ([loaded, modules]) => {
-          callPaths = Object.assign({}, ...modules);
-          loadedTables.set(name, loaded);
-        },
-        () => loadedTables.set(name, null),
-      ),
-    );
-  }
-  await tables.get(name);
-  if (current?.name === name) {
-    showWhereItWaits(current);
-  }
-}
-
-// While a run waits, the path and the highlighted lines of its read, in
-// the frame that shows the prompt; while it works, those of its last wait;
-// none before its first or once it has ended.
-function showWhereItWaits(run) {
-  if (run.state === "running") {
-    return;
-  }
-  const table = run.state === "waiting" ? loadedTables.get(run.name) : null;
-  const steps = table
-    ? callPaths.callPath(callPaths.wasmFrames(run.stack), table, files[run.name])
-    : [];
-  if (steps.length === 0 && callPathList.childElementCount === 0) {
-    return; // nothing shown, nothing to show (nor, before the table, a way to)
-  }
-  callPathList.dataset.reads = String(steps.length > 0 ? run.reads : 0);
-  callPaths.showCallPath(callPathList, steps, (file, line) => sourceView.open(file, line));
-  sourceView.follow(callPaths.locations(steps));
 }
 
 // What the page says in words of its own, again in a newly chosen language.
@@ -342,8 +276,6 @@ onLanguageChange(() => {
   status.textContent = statusText(current);
   describePrograms();
   nameProgram(current.name);
-  showSourceOf(current.name);
-  showWhereItWaits(current);
 });
 
 // A touch screen's keyboard opens when the reader taps, not at once.

@@ -10,13 +10,14 @@ const loaded = new Map();
 // The build's names of the dialogue's encodings, as TextDecoder knows them.
 const DECODER_LABELS = { CP932: "shift_jis" };
 
-// The program called `name`, once its module and WebAssembly are loaded.
-export function loadProgram(name) {
+// `program` (an entry of programs.js), once its module and WebAssembly are
+// loaded from their addresses.
+export function loadProgram({ name, module, wasm }) {
   if (!loaded.has(name)) {
     const program = Promise.all([
-      siteModule(`programs/${name}.js`),
-      WebAssembly.compileStreaming(siteFile(`programs/${name}.wasm`)),
-    ]).then(([module, wasm]) => ({ create: module.default, wasm }));
+      siteModule(module),
+      WebAssembly.compileStreaming(siteFile(wasm)),
+    ]).then(([loadedModule, compiled]) => ({ create: loadedModule.default, wasm: compiled }));
     program.catch(() => loaded.delete(name));
     loaded.set(name, program);
   }

@@ -14,6 +14,7 @@ import { loadProgram, runProgram } from "./program_runner.js";
 //              { status } for an exit, { interrupted: true } for Ctrl-C,
 //              { error } for a program that could not run.
 export class Run {
+  program;
   name;
   state = "loading";
   reads = 0; // how many reads waited for the user
@@ -25,12 +26,14 @@ export class Run {
   #discipline;
   #stopProgram = () => {};
 
-  // A run of the program `name` on `screen` (src/screen.js); `onChange` is
-  // told of each change of its state, and `onDialogue` of the dialogue as
-  // text: what the program writes and each line sent to it as the user
-  // finished it, without the keys that edited it.
-  constructor(name, screen, onChange = () => {}, onDialogue = () => {}) {
-    this.name = name;
+  // A run of `program` (an entry of programs.js) on `screen`
+  // (src/screen.js); `onChange` is told of each change of its state, and
+  // `onDialogue` of the dialogue as text: what the program writes and each
+  // line sent to it as the user finished it, without the keys that edited
+  // it.
+  constructor(program, screen, onChange = () => {}, onDialogue = () => {}) {
+    this.program = program;
+    this.name = program.name;
     this.#screen = screen;
     this.#onChange = onChange;
     this.#onDialogue = onDialogue;
@@ -56,7 +59,7 @@ export class Run {
     this.#write(`\x1bc${BRACKETED_PASTE_ON}`);
     this.#onChange(this);
     try {
-      const program = await loadProgram(this.name);
+      const program = await loadProgram(this.program);
       if (this.#discipline.closed) {
         return; // stopped, by another run or by Ctrl-C, while it loaded
       }

@@ -10,19 +10,21 @@ function linesOf(source) {
 
 const nameOf = (path) => path.slice(path.lastIndexOf("/") + 1);
 
-// What is marked in a program's file `name`: { added, note }, where
-// `files` maps the program's file names to their texts and `previous` is
-// the program before it ({ name, files }), or undefined for the first. A
-// file the previous program did not use is new as a whole: the note says
-// so, and no line is marked.
-export function changesOf(name, files, previous) {
+// What is marked in a program's file `file` ({ path, before }, as
+// programs.js gives it): { added, note }, where `texts` maps the program's
+// files' paths to their texts and `previous` is the program before it
+// ({ name, texts }), or null for the first. A file the previous program did
+// not use (no `before`) is new as a whole: the note says so, and no line is
+// marked.
+export function changesOf(file, texts, previous) {
+  const name = nameOf(file.path);
   if (!previous) {
     return { added: new Set(), note: say("firstProgram") };
   }
-  if (!previous.files.has(name)) {
+  if (file.before === null) {
     return { added: new Set(), note: say("newFile", name, previous.name) };
   }
-  const added = addedLines(linesOf(previous.files.get(name)), linesOf(files.get(name)));
+  const added = addedLines(linesOf(previous.texts.get(file.before)), linesOf(texts.get(file.path)));
   return {
     added,
     note:
@@ -37,12 +39,12 @@ export class SourceView {
   #note;
   #panel;
   #code;
-  #paths = [];
-  #texts = null; // file name -> text, once loaded
-  #previous; // { name, files } of the program before, once loaded
+  #files = []; // the program's files, { path, before }
+  #texts = null; // path -> text, once loaded
+  #previous = null; // { name, texts } of the program before, once loaded
   #selected = "";
   #locations = new Map(); // path -> the line where the program is
-  #shown = null; // { name, lines, note } of the file on show, once built
+  #shown = null; // { path, lines, note } of the file on show, once built
   #highlighted = null; // its highlighted line's element
   #scrollTo = null; // the line to bring into view once the panel is rendered
 
@@ -63,15 +65,17 @@ export class SourceView {
     });
   }
 
-  // Shows the tabs of a program's files (paths, main.cpp first), before
-  // their texts are in.
-  show(paths) {
-    this.#paths = paths;
+  // Shows the tabs of a program's files (programs.js's, main.cpp first)
+  // before their texts are in; a file the program before used none of is
+  // marked new, unless the program is the series' first.
+  show(files, first) {
+    this.#files = files;
     this.#texts = null;
+    this.#previous = null;
     this.#shown = null;
     this.#locations = new Map();
     this.#tabs.replaceChildren(
-      ...paths.map((path) => {
+      ...files.map(({ path, before: counterpart }) => {
         const tab = document.createElement("button");
         tab.type = "button";
         tab.id = `tab-${path.replaceAll("/", "-")}`;
@@ -79,23 +83,21 @@ export class SourceView {
         tab.setAttribute("aria-controls", this.#panel.id);
         tab.dataset.path = path;
         tab.textContent = nameOf(path);
+        tab.classList.toggle("new", !first && counterpart === null);
         tab.addEventListener("click", () => this.#select(path));
         return tab;
       }),
     );
-    this.#select(paths[0]);
+    this.#select(files[0].path);
   }
 
   // Takes the texts of the program's files (path -> text) and those of the
-  // program before it ({ name, texts }), or undefined for the first.
+  // program before it ({ name, texts }, by their paths), or null for the
+  // first.
   fill(texts, previous) {
-    const byName = (all) => new Map([...all].map(([path, text]) => [nameOf(path), text]));
-    this.#texts = byName(texts);
-    this.#previous = previous && { name: previous.name, files: byName(previous.texts) };
+    this.#texts = texts;
+    this.#previous = previous;
     this.#shown = null;
-    for (const tab of this.#tabs.children) {
-      tab.classList.toggle("new", Boolean(previous) && !this.#previous.files.has(tab.textContent));
-    }
     this.#render();
   }
 
@@ -103,7 +105,7 @@ export class SourceView {
   // main.cpp with its line in view; no lines clear the highlights.
   follow(locations) {
     this.#locations = locations;
-    this.#select(locations.size > 0 ? this.#paths[0] : this.#selected);
+    this.#select(locations.size > 0 ? this.#files[0].path : this.#selected);
   }
 
   // Opens the file `path` at `line`, which becomes its highlighted line.
@@ -129,23 +131,23 @@ export class SourceView {
   // Shows the selected file, built once for as long as it stays selected,
   // with its highlighted line; `another` says it was not the one shown.
   #render(another = false) {
-    const name = nameOf(this.#selected);
-    if (this.#texts === null || !this.#texts.has(name)) {
+    const file = this.#files.find(({ path }) => path === this.#selected);
+    if (this.#texts === null || !file) {
       this.#code.replaceChildren();
       this.#note.textContent = "";
       this.#shown = null;
       return;
     }
-    if (this.#shown?.name !== name) {
-      const { added, note } = changesOf(name, this.#texts, this.#previous);
-      const lines = linesOf(this.#texts.get(name)).map((text, index) => {
+    if (this.#shown?.path !== file.path) {
+      const { added, note } = changesOf(file, this.#texts, this.#previous);
+      const lines = linesOf(this.#texts.get(file.path)).map((text, index) => {
         const line = document.createElement("span");
         line.className = added.has(index) ? "line added" : "line";
         line.textContent = `${text}\n`;
         return line;
       });
       this.#code.replaceChildren(...lines);
-      this.#shown = { name, lines, note };
+      this.#shown = { path: file.path, lines, note };
       this.#highlighted = null;
     }
     this.#note.textContent = this.#shown.note;
