@@ -7,18 +7,7 @@ import { stat } from "node:fs/promises";
 import { createServer } from "node:http";
 import { extname, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
-
-export const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".mjs": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".json": "application/json",
-  ".wasm": "application/wasm",
-  ".cpp": "text/plain; charset=utf-8",
-  ".h": "text/plain; charset=utf-8",
-  ".png": "image/png",
-};
+import { FILE_TYPES } from "./tools/file_types.js";
 
 // The file under `root` that `url` names, or null for one outside it.
 function fileFor(root, url) {
@@ -80,7 +69,7 @@ export function serveSite(root, port = 0) {
     } else {
       const form = await chooseForm(file, info, request.headers["accept-encoding"]);
       response.writeHead(200, {
-        "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
+        "Content-Type": FILE_TYPES[extname(file)]?.contentType ?? "application/octet-stream",
         "Content-Length": form.info.size,
         ...(form.encoding && { "Content-Encoding": form.encoding }),
         // A cache keeps each encoding apart.

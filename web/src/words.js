@@ -1,15 +1,20 @@
 // The page's own words, in each language the page speaks. The programs'
 // dialogue is not among them: it is the programs' own, and stays as it is.
 // In index.html an element with data-words="key" takes its text from here,
-// and one with data-words-label="key" its accessible name; a text that
-// stands there in both languages (.both-languages) shows the one spoken.
+// and one with data-words-label="key" its accessible name, in the page's
+// language or in the element's own (lang): the build writes them into the
+// page in its first language (tools/build_site.js), and the page again in
+// the one it speaks. A text that stands there in both languages
+// (.both-languages) shows the one spoken.
 // The page speaks the reader's choice if there is one (remembered in
 // localStorage), else the first of the browser's languages that it speaks,
 // else English.
 
-const WORDS = {
+export const WORDS = {
   ja: {
     title: "Enemy series — 敵をクラスで作る",
+    intro:
+      "ゲームの敵を C++ のクラスで作る六つのプログラムです。それぞれが前のプログラムに一つの考えを加えます。端末で数字を入力して動かし、ソースで加わった行を確かめてください。",
     programs: "プログラム",
     language: "言語",
     keys: "Enter で送信、Backspace で一文字消去、行頭の Ctrl-D で入力の終わり、Ctrl-C で中断。Tab で端末から次の操作へ移ります。",
@@ -37,6 +42,8 @@ const WORDS = {
   },
   en: {
     title: "Enemy series — enemies as C++ classes",
+    intro:
+      "Six programs that model a game's enemies as C++ classes, each adding one idea to the one before it. Run them by typing numbers into the terminal, and see the lines each one adds in its source.",
     programs: "Programs",
     language: "Language",
     keys: "Enter sends the line, Backspace erases a character, Ctrl-D on an empty line ends the input, Ctrl-C stops the program. Tab leaves the terminal for the next control.",
@@ -118,6 +125,9 @@ export function say(key, ...args) {
   return typeof word === "function" ? word(...args) : word;
 }
 
+// The language of `element`'s words: its own, or else the page's.
+const languageOf = (element) => (LANGUAGES.includes(element.lang) ? element.lang : language);
+
 export function currentLanguage() {
   return language;
 }
@@ -127,10 +137,10 @@ export function setLanguage(chosen) {
   language = LANGUAGES.includes(chosen) ? chosen : LANGUAGES[0];
   document.documentElement.lang = language;
   for (const element of document.querySelectorAll("[data-words]")) {
-    element.textContent = say(element.dataset.words);
+    element.textContent = WORDS[languageOf(element)][element.dataset.words];
   }
   for (const element of document.querySelectorAll("[data-words-label]")) {
-    element.setAttribute("aria-label", say(element.dataset.wordsLabel));
+    element.setAttribute("aria-label", WORDS[languageOf(element)][element.dataset.wordsLabel]);
   }
   for (const listener of listeners) {
     listener(language);

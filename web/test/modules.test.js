@@ -1,5 +1,5 @@
-// The page's modules that need no browser: how keys are read, how a program
-// is described, which lines of its source are new, which language the page
+// The page's modules that need no browser: how keys are read, which lines
+// of a program's source are new, which language the page
 // speaks, how wide the terminal is and what the screen readers' log shows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -7,7 +7,6 @@ import { addedLines } from "../src/line_diff.js";
 import { pastedKeys, typedKeys } from "../src/line_discipline.js";
 import { changesOf } from "../src/source_view.js";
 import { fitTerminal } from "../src/terminal_fit.js";
-import { ideaOf } from "../tools/programs_module.js";
 import { dialoguePieces } from "../src/transcript.js";
 import { chooseLanguage, say } from "../src/words.js";
 
@@ -33,29 +32,6 @@ test("pasted keys: every line end is Enter, no other control is a command", () =
   ]) {
     assert.equal(pastedKeys(text), keys, JSON.stringify(text));
   }
-});
-
-test("the idea is the header comment's paragraph in the page's language", () => {
-  const source = [
-    "// enemy_two: the user enters",
-    "// two enemies.",
-    "//",
-    "// 敵を二体",
-    "// 入力します。どれも CEnemy の",
-    "// ポインタです。",
-    "#include <x>",
-    "// not this",
-  ].join("\n");
-  assert.equal(ideaOf("enemy_two", source, "en"), "the user enters two enemies.");
-  // Lines broken between Japanese characters are joined without a space.
-  assert.equal(
-    ideaOf("enemy_two", source, "ja"),
-    "敵を二体入力します。どれも CEnemy のポインタです。",
-  );
-  // A comment with only the English paragraph gives it in every language.
-  const english = "// enemy_one: one\n// enemy.\nint x;\n";
-  assert.equal(ideaOf("enemy_one", english, "ja"), "one enemy.");
-  assert.equal(ideaOf("enemy_one", "int x;\n", "ja"), "");
 });
 
 test("the language is the reader's choice, else the browser's first spoken, else English", () => {
@@ -115,24 +91,27 @@ test("added lines are those outside the longest common subsequence", () => {
 });
 
 test("a file's marks: its added lines, or once that it is new as a whole", () => {
-  const files = new Map([
-    ["main.cpp", "a\nb\nc\n"],
-    ["enemy.h", "x\n"],
-    ["console.h", "y\n"],
+  const texts = new Map([
+    ["programs/enemy_roster/main.cpp", "a\nb\nc\n"],
+    ["shared/include/enemy.h", "x\n"],
+    ["shared/include/console.h", "y\n"],
   ]);
   const previous = {
     name: "enemy_array",
-    files: new Map([
-      ["main.cpp", "a\nc\n"],
-      ["console.h", "y\n"],
+    texts: new Map([
+      ["programs/enemy_array/main.cpp", "a\nc\n"],
+      ["shared/include/console.h", "y\n"],
     ]),
   };
-  const marks = (name, before) => {
-    const { added, note } = changesOf(name, files, before);
+  const main = { path: "programs/enemy_roster/main.cpp", before: "programs/enemy_array/main.cpp" };
+  const header = { path: "shared/include/enemy.h", before: null };
+  const console = { path: "shared/include/console.h", before: "shared/include/console.h" };
+  const marks = (file, before) => {
+    const { added, note } = changesOf(file, texts, before);
     return [[...added], note];
   };
-  assert.deepEqual(marks("main.cpp", previous), [[1], say("addedLines", "enemy_array", 1)]);
-  assert.deepEqual(marks("enemy.h", previous), [[], say("newFile", "enemy.h", "enemy_array")]);
-  assert.deepEqual(marks("console.h", previous), [[], say("sameFile", "console.h", "enemy_array")]);
-  assert.deepEqual(marks("main.cpp", undefined), [[], say("firstProgram")]);
+  assert.deepEqual(marks(main, previous), [[1], say("addedLines", "enemy_array", 1)]);
+  assert.deepEqual(marks(header, previous), [[], say("newFile", "enemy.h", "enemy_array")]);
+  assert.deepEqual(marks(console, previous), [[], say("sameFile", "console.h", "enemy_array")]);
+  assert.deepEqual(marks(main, null), [[], say("firstProgram")]);
 });

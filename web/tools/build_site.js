@@ -1,35 +1,155 @@
-// Builds the site as it is served from the page's files as the build made
-// them, and the single-file copy of the page:
-//   node tools/build_site.js <page folder> <file list> <site folder> <single file>
-// The file list names the site's files, one per line, relative to the page
-// folder: the build's own list. Each is copied into the site folder, which
-// is made anew, its JavaScript, CSS and HTML minified; every text file and
-// the WebAssembly is stored a second and third time compressed, with Brotli
-// (.br) and gzip (.gz), for a server to send as the browser accepts.
-// sw.js, the service worker, gets the list and a version made from the
-// files' bytes.
+// Builds the site as it is served, and the single-file copy of the page,
+// from the page's files as the build gathered them:
+//   node tools/build_site.js <page folder> <site folder> <single file>
+//
+// What the site holds comes from the page itself, never from a list kept
+// beside it: index.html; the style sheets it links; the modules its script
+// imports, and theirs, as esbuild follows them; and each program's files,
+// at the addresses programs.js gives the page. A module the page imports
+// and the build lacks stops the build; so does a module of src/ that
+// nothing imports, and a file of a kind the site does not serve
+// (tools/file_types.js).
+//
+// index.html gets its words in its language (src/words.js), and preloads
+// the modules that main.js imports, statically or not, with theirs: those
+// the page needs for the first prompt. Modules that only later ones import
+// on demand load when they do.
+//
+// The site folder is made anew: each file copied, its JavaScript, CSS and
+// HTML minified, and stored a second and third time compressed, with
+// Brotli (.br) and gzip (.gz), for a server to send as the browser accepts.
+// sw.js, the service worker, gets the list of files and a version made
+// from their bytes.
 import { createHash } from "node:crypto";
-import { mkdir, readFile, rm, writeFile } from "node:fs/promises";
+import { mkdir, readFile, readdir, rm, writeFile } from "node:fs/promises";
 import { dirname, extname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
-import { transform } from "esbuild";
+import { build, transform } from "esbuild";
+import { WORDS } from "../src/words.js";
+import { fileType } from "./file_types.js";
 import { buildSingleFile } from "./single_file.js";
 
-const WORKER = new URL("../src/service_worker.js", import.meta.url);
-const COMPRESSED = new Set([
-  ".html",
-  ".js",
-  ".mjs",
-  ".css",
-  ".wasm",
-  ".cpp",
-  ".h",
-  ".json",
-  ".txt",
-]);
+// The service worker's source in the page folder; the site serves it as sw.js.
+const WORKER = "src/service_worker.js";
+
+// The text of each match of `pattern`'s first group in `html`.
+const each = (html, pattern) => [...html.matchAll(pattern)].map((match) => match[1]);
+
+// The modules of the page that `entry` starts: all that it reaches (paths
+// in `page`), and those to preload with it.
+async function moduleGraph(page, entry) {
+  const { metafile } = await build({
+    entryPoints: [entry],
+    absWorkingDir: page,
+    bundle: true,
+    splitting: true,
+    format: "esm",
+    outdir: "graph",
+    write: false,
+    metafile: true,
+    logLevel: "silent",
+  });
+  const imports = (module) => metafile.inputs[module].imports.filter((each) => !each.external);
+  const staticClosure = (roots) => {
+    const reached = [];
+    const pending = [...roots];
+    while (pending.length > 0) {
+      const module = pending.shift();
+      if (!reached.includes(module)) {
+        reached.push(module);
+        pending.push(
+          ...imports(module)
+            .filter((each) => each.kind === "import-statement")
+            .map((each) => each.path),
+        );
+      }
+    }
+    return reached;
+  };
+  const atOnce = imports(entry)
+    .filter((each) => each.kind === "dynamic-import")
+    .map((each) => each.path);
+  const preloads = staticClosure([entry, ...atOnce]).filter((module) => module !== entry);
+  return { modules: Object.keys(metafile.inputs), preloads };
+}
+
+// What the site of the page in `page` holds: { html, entry, stylesheets,
+// preloads, programs, files }: its index.html as written, the module its
+// script runs, the style sheets it links, the modules to preload,
+// programs.js's programs, and all the site's files, relative to the page
+// folder.
+export async function siteOf(page) {
+  const html = await readFile(join(page, "index.html"), "utf8");
+  const stylesheets = each(html, /<link rel="stylesheet" href="([^"]+)"/g);
+  const [entry] = each(html, /<script type="module" src="([^"]+)"><\/script>/g);
+  const { modules, preloads } = await moduleGraph(page, entry);
+  const unused = (await readdir(join(page, "src")))
+    .map((file) => `src/${file}`)
+    .filter((module) => module !== WORKER && !modules.includes(module));
+  if (unused.length > 0) {
+    throw new Error(`no module of the page imports ${unused.join(", ")}`);
+  }
+  const { default: programs } = await import(pathToFileURL(join(page, "programs.js")));
+  const programFiles = programs.flatMap((program) => [
+    program.module,
+    program.wasm,
+    program.lineTable,
+    ...program.files.map((file) => file.address),
+  ]);
+  const files = ["index.html", ...stylesheets, ...modules, ...programFiles];
+  files.forEach(fileType);
+  return { html, entry, stylesheets, preloads, programs, files };
+}
+
+// `html` with its words in its language, or each element's own: the text
+// of each element with data-words="key", the accessible name of each with
+// data-words-label="key". The page's words are written once, in
+// src/words.js; index.html names them by their keys alone.
+export function withWords(html, words) {
+  const escape = (text) => text.replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
+  const pageLanguage = html.match(/<html lang="([^"]+)"/)[1];
+  const word = (attributes, key) => {
+    const language = attributes.match(/\slang="([^"]+)"/)?.[1] ?? pageLanguage;
+    const text = words[language]?.[key];
+    if (typeof text !== "string") {
+      throw new Error(`index.html: no word "${key}" in ${language}`);
+    }
+    return escape(text);
+  };
+  const filled = html
+    .replace(
+      /<(\w+)((?:\s[^>]*)?\sdata-words="([^"]+)"[^>]*)>([^<]*)<\/\1>/g,
+      (element, tag, attributes, key, content) => {
+        if (content.trim() !== "") {
+          throw new Error(`index.html: the element of "${key}" holds a text of its own`);
+        }
+        return `<${tag}${attributes}>${word(attributes, key)}</${tag}>`;
+      },
+    )
+    .replace(/<(\w+)((?:\s[^>]*)?\sdata-words-label="([^"]+)"[^>]*?)(\s*\/?)>/g, (...match) => {
+      const [, tag, attributes, key, end] = match;
+      if (/\saria-label=/.test(attributes)) {
+        throw new Error(`index.html: the element of "${key}" names itself`);
+      }
+      return `<${tag}${attributes} aria-label="${word(attributes, key)}"${end}>`;
+    });
+  const unfilled = filled.match(/<\w+[^>]*\sdata-words="[^"]+"[^>]*><\/\w+>/);
+  if (unfilled) {
+    throw new Error(`index.html: ${unfilled[0]} was not filled`);
+  }
+  return filled;
+}
+
+// The site's index.html: with its words, and its modules preloaded.
+function pageHtml({ html, entry, preloads }) {
+  const links = preloads.map((module) => `<link rel="modulepreload" href="${module}" />`);
+  const script = `<script type="module" src="${entry}"></script>`;
+  return withWords(html, WORDS).replace(script, () => [...links, script].join("\n    "));
+}
 
 // An HTML page without its comments and the white space of its layout.
-export function minifyHtml(html) {
+function minifyHtml(html) {
   return html
     .replace(/<!--[\s\S]*?-->/g, "")
     .replace(/>\s*\n\s*</g, "><")
@@ -42,7 +162,7 @@ async function minified(file, content) {
   switch (extname(file)) {
     case ".js":
     case ".mjs":
-      return (await transform(content, { loader: "js", minify: true })).code;
+      return (await transform(content, { loader: "js", minify: true, charset: "utf8" })).code;
     case ".css":
       return (await transform(content, { loader: "css", minify: true })).code;
     case ".html":
@@ -58,9 +178,6 @@ async function store(path, content) {
   const bytes = Buffer.from(content);
   await mkdir(dirname(path), { recursive: true });
   await writeFile(path, bytes);
-  if (!COMPRESSED.has(extname(path))) {
-    return;
-  }
   const forms = [
     [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })],
     [".gz", gzipSync(bytes, { level: 9 })],
@@ -72,19 +189,27 @@ async function store(path, content) {
   }
 }
 
-async function main([page, list, site, singleFile]) {
-  const files = (await readFile(list, "utf8")).split("\n").filter((line) => line !== "");
-  await rm(site, { recursive: true, force: true });
+async function main([page, siteFolder, singleFile]) {
+  const site = await siteOf(page);
+  await rm(siteFolder, { recursive: true, force: true });
   const version = createHash("sha256");
-  for (const file of files) {
-    const content = await minified(file, await readFile(join(page, file)));
+  for (const file of site.files) {
+    const source = file === "index.html" ? pageHtml(site) : await readFile(join(page, file));
+    const content = await minified(file, source);
     version.update(`${file}\0`).update(content).update("\0");
-    await store(join(site, file), content);
+    await store(join(siteFolder, file), content);
   }
-  const manifest = { version: version.digest("hex").slice(0, 16), files };
-  const worker = await minified("sw.js", await readFile(WORKER));
-  await store(join(site, "sw.js"), `const SITE=${JSON.stringify(manifest)};\n${worker}`);
-  await buildSingleFile(page, site, files, singleFile);
+  const manifest = { version: version.digest("hex").slice(0, 16), files: site.files };
+  const worker = await minified("sw.js", await readFile(join(page, WORKER)));
+  await store(join(siteFolder, "sw.js"), `const SITE=${JSON.stringify(manifest)};\n${worker}`);
+  await buildSingleFile(page, siteFolder, site, singleFile);
 }
 
-await main(process.argv.slice(2));
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  try {
+    await main(process.argv.slice(2));
+  } catch (error) {
+    console.error(`build_site: ${error.message}`);
+    process.exit(1);
+  }
+}

@@ -8,14 +8,7 @@ import { createHash } from "node:crypto";
 import { readFile, writeFile } from "node:fs/promises";
 import { extname, join } from "node:path";
 import { build } from "esbuild";
-import { TYPES } from "../serve.js";
-
-// The page's own code and style, which the bundle and the style element
-// hold; the site's other files are what site_files.js hands out.
-const PAGE_ITSELF = /^(index\.html|.*\.css|.*\.mjs|src\/.*\.js|programs\.js)$/;
-// The programs' Emscripten modules, which the page imports.
-const MODULE = /^programs\/.*\.js$/;
-const AS_TEXT = [".cpp", ".h", ".json", ".txt"];
+import { fileType } from "./file_types.js";
 
 // The policy of the single file: its own scripts, which it names by their
 // hash, the programs' WebAssembly, the style elements xterm.js makes, and
@@ -31,25 +24,36 @@ function policy(scriptHash) {
   ].join("; ");
 }
 
+// The files the page loads once it runs, by their addresses in the site:
+// each program's module, and its other files as data (its WebAssembly, its
+// line table, the files it shows).
+function filesLoaded(programs) {
+  return {
+    modules: programs.map((program) => program.module),
+    data: programs.flatMap((program) => [
+      program.wasm,
+      program.lineTable,
+      ...program.files.map((file) => file.address),
+    ]),
+  };
+}
+
 // The source of a module that stands in for src/site_files.js, with the
-// site's `files` inside it.
-function embeddedFiles(files) {
+// files of `programs` inside it.
+function embeddedFiles(programs) {
+  const { modules, data } = filesLoaded(programs);
   const imports = [];
-  const data = [];
-  const modules = [];
-  files.forEach((file, index) => {
-    if (MODULE.test(file)) {
-      imports.push(`import * as m${index} from ${JSON.stringify(`./${file}`)};`);
-      modules.push(`[${JSON.stringify(file)}, m${index}]`);
-    } else if (!PAGE_ITSELF.test(file)) {
-      imports.push(`import d${index} from ${JSON.stringify(`./${file}`)};`);
-      const type = TYPES[extname(file)] ?? "application/octet-stream";
-      data.push(`[${JSON.stringify(file)}, [d${index}, ${JSON.stringify(type)}]]`);
-    }
+  const moduleEntries = modules.map((file, index) => {
+    imports.push(`import * as m${index} from ${JSON.stringify(`./${file}`)};`);
+    return `[${JSON.stringify(file)}, m${index}]`;
+  });
+  const dataEntries = data.map((file, index) => {
+    imports.push(`import d${index} from ${JSON.stringify(`./${file}`)};`);
+    return `[${JSON.stringify(file)}, [d${index}, ${JSON.stringify(fileType(file).contentType)}]]`;
   });
   return `${imports.join("\n")}
-const FILES = new Map([${data.join(", ")}]);
-const MODULES = new Map([${modules.join(", ")}]);
+const FILES = new Map([${dataEntries.join(", ")}]);
+const MODULES = new Map([${moduleEntries.join(", ")}]);
 function find(table, path) {
   if (!table.has(path)) throw new Error(path + ": not in this page");
   return table.get(path);
@@ -64,8 +68,13 @@ export async function siteModule(path) {
 `;
 }
 
-// The page's code bundled into one module, with the site's files inside.
-async function bundle(page, entry, files) {
+// The page's code bundled into one module, with the files of `programs`
+// inside: the data as text or bytes, as their kinds are.
+async function bundle(page, entry, programs) {
+  const { data } = filesLoaded(programs);
+  const loader = Object.fromEntries(
+    data.map((file) => [extname(file), fileType(file).text ? "text" : "binary"]),
+  );
   const result = await build({
     entryPoints: [join(page, entry)],
     bundle: true,
@@ -73,7 +82,7 @@ async function bundle(page, entry, files) {
     minify: true,
     write: false,
     charset: "utf8",
-    loader: { ".wasm": "binary", ...Object.fromEntries(AS_TEXT.map((type) => [type, "text"])) },
+    loader,
     plugins: [
       {
         name: "embedded-files",
@@ -83,7 +92,7 @@ async function bundle(page, entry, files) {
             namespace: "embedded",
           }));
           builder.onLoad({ filter: /.*/, namespace: "embedded" }, () => ({
-            contents: embeddedFiles(files),
+            contents: embeddedFiles(programs),
             resolveDir: page,
             loader: "js",
           }));
@@ -94,19 +103,15 @@ async function bundle(page, entry, files) {
   return result.outputFiles[0].text;
 }
 
-// The text of <tag>s in `html` that match `pattern`, in order, by `group`.
-const each = (html, pattern) => [...html.matchAll(pattern)].map((match) => match[1]);
-
 // Writes the single file `output`: the page's files as the build made them
-// are in `page`, and `site` holds its index.html and style sheets as served.
-export async function buildSingleFile(page, site, files, output) {
-  let html = await readFile(join(site, "index.html"), "utf8");
-  const sheets = each(html, /<link rel="stylesheet" href="([^"]+)"[^>]*>/g);
-  const [entry] = each(html, /<script type="module" src="([^"]+)"><\/script>/g);
-  const css = (await Promise.all(sheets.map((sheet) => readFile(join(site, sheet), "utf8")))).join(
-    "\n",
-  );
-  const script = await bundle(page, entry, files);
+// are in `page`, `siteFolder` holds its index.html and style sheets as
+// served, and `site` is what tools/build_site.js found the site holds.
+export async function buildSingleFile(page, siteFolder, site, output) {
+  let html = await readFile(join(siteFolder, "index.html"), "utf8");
+  const css = (
+    await Promise.all(site.stylesheets.map((sheet) => readFile(join(siteFolder, sheet), "utf8")))
+  ).join("\n");
+  const script = await bundle(page, site.entry, site.programs);
   for (const [name, text] of [
     ["script", script],
     ["style", css],

@@ -1,0 +1,153 @@
+// What the build derives rather than keeps in lists: the files behind each
+// program's ideas, from the compiler's dependency lists; the site's files
+// and preloads, from the page's own imports and programs.js; and the words
+// of index.html, from src/words.js. Each on a small fixture.
+import assert from "node:assert/strict";
+import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { test } from "node:test";
+import { siteOf, withWords } from "../tools/build_site.js";
+import { lessonFiles, parseDependencies } from "../tools/lesson_files.js";
+
+test("a program's files: the public headers each shown source includes itself, and theirs", () => {
+  // As -MM lists them: every header reached, directly or not, once.
+  const includes = parseDependencies(
+    [
+      "main.o: programs/p/main.cpp lib/console.h lib/format.h \\",
+      "  lib/enemy.h",
+      "console.o: lib/console.cpp lib/console.h lib/format.h src/platform.h",
+      "enemy.o: lib/enemy.cpp lib/enemy.h lib/stats.h src/internal.h",
+      "stats.o: lib/stats.cpp lib/stats.h",
+      "console.o: lib/console.h lib/format.h",
+      "format.o: lib/format.h",
+      "enemy.o: lib/enemy.h",
+      "stats.o: lib/stats.h",
+    ].join("\n"),
+  );
+  assert.deepEqual(includes.get("programs/p/main.cpp"), [
+    "lib/console.h",
+    "lib/format.h",
+    "lib/enemy.h",
+  ]);
+  const files = lessonFiles("programs/p/main.cpp", {
+    includes,
+    isPublic: (file) => file.startsWith("lib/") && file.endsWith(".h"),
+    sourceOf: (header) => header.replace(/\.h$/, ".cpp"),
+    platform: "src/platform.h",
+  });
+  // format.h only through console.h; console.cpp reaches the platform;
+  // stats.h through enemy.cpp, which is shown.
+  assert.deepEqual(files, [
+    "programs/p/main.cpp",
+    "lib/console.h",
+    "lib/enemy.h",
+    "lib/enemy.cpp",
+    "lib/stats.h",
+    "lib/stats.cpp",
+  ]);
+});
+
+test("index.html's words: each element's, in its language or the page's, written once", () => {
+  const words = { ja: { send: "送信", files: "ファイル" }, en: { send: "Send & go" } };
+  const html = [
+    '<html lang="ja">',
+    '<button type="submit" data-words="send"></button>',
+    '<span lang="en" data-words="send"></span>',
+    '<div role="tablist" data-words-label="files"></div>',
+    '<input id="x" data-words-label="files" />',
+  ].join("\n");
+  assert.equal(
+    withWords(html, words),
+    [
+      '<html lang="ja">',
+      '<button type="submit" data-words="send">送信</button>',
+      '<span lang="en" data-words="send">Send &#38; go</span>',
+      '<div role="tablist" data-words-label="files" aria-label="ファイル"></div>',
+      '<input id="x" data-words-label="files" aria-label="ファイル" />',
+    ].join("\n"),
+  );
+  for (const [wrong, refusal] of [
+    ['<p data-words="send">送信</p>', /holds a text of its own/],
+    ['<p data-words="nothing"></p>', /no word "nothing" in ja/],
+    ['<nav aria-label="x" data-words-label="files"></nav>', /names itself/],
+  ]) {
+    assert.throws(() => withWords(`<html lang="ja">${wrong}`, words), refusal);
+  }
+});
+
+// A page folder as the build gathers one, with `files` (path -> text).
+async function pageWith(files) {
+  const page = await mkdtemp(join(tmpdir(), "enemy-page-"));
+  for (const [path, text] of Object.entries(files)) {
+    await mkdir(dirname(join(page, path)), { recursive: true });
+    await writeFile(join(page, path), text);
+  }
+  return page;
+}
+
+const PROGRAM = {
+  name: "p",
+  module: "programs/p.js",
+  wasm: "programs/p.wasm",
+  lineTable: "programs/p.lines.json",
+  files: [{ path: "programs/p/main.cpp", address: "sources/programs/p/main.cpp", before: null }],
+};
+const PAGE = {
+  "index.html": [
+    '<html lang="ja"><link rel="stylesheet" href="style.css" />',
+    '<script type="module" src="src/main.js"></script></html>',
+  ].join("\n"),
+  "style.css": "",
+  "programs.js": `export default ${JSON.stringify([PROGRAM])};`,
+  "src/main.js": 'import "./a.js"; import programs from "../programs.js"; import("./b.js");',
+  "src/a.js": 'import "./c.js";',
+  "src/b.js": "",
+  "src/c.js": 'export const late = () => import("./d.js");',
+  "src/d.js": "",
+  "src/service_worker.js": "",
+};
+
+test("the site: the page's modules as they import each other, and each program's files", async () => {
+  const page = await pageWith(PAGE);
+  try {
+    const site = await siteOf(page);
+    // What main.js imports, statically or not, and theirs, loads with it;
+    // what a later module imports on demand, when it does.
+    assert.deepEqual(site.preloads, ["src/b.js", "src/a.js", "programs.js", "src/c.js"]);
+    assert.deepEqual(site.files.sort(), [
+      "index.html",
+      "programs.js",
+      "programs/p.js",
+      "programs/p.lines.json",
+      "programs/p.wasm",
+      "sources/programs/p/main.cpp",
+      "src/a.js",
+      "src/b.js",
+      "src/c.js",
+      "src/d.js",
+      "src/main.js",
+      "style.css",
+    ]);
+  } finally {
+    await rm(page, { recursive: true });
+  }
+});
+
+test("a module missing, a module nothing imports and a file of no known kind stop the build", async () => {
+  for (const [change, refusal] of [
+    [{ "src/a.js": 'import "./gone.js";' }, /gone\.js/],
+    [{ "src/unused.js": "" }, /no module of the page imports src\/unused\.js/],
+    [
+      { "programs.js": `export default ${JSON.stringify([{ ...PROGRAM, wasm: "p.bin" }])};` },
+      /p\.bin: the site holds no file of this kind/,
+    ],
+  ]) {
+    const page = await pageWith({ ...PAGE, ...change });
+    try {
+      await assert.rejects(siteOf(page), refusal);
+    } finally {
+      await rm(page, { recursive: true });
+    }
+  }
+});
