@@ -12,21 +12,23 @@
 //      (nothing cached); warm: opened again in it, from its service
 //      worker; offline: once more with the network cut; and the single
 //      file from the disk;
-//   4. Lighthouse's scores and metrics on a phone and on a desktop.
+//   4. the longest task of the page's main thread while a megabyte pasted
+//      into the terminal is worked through (Chromium's long tasks, those
+//      over 50 ms; 0 for none);
+//   5. Lighthouse's scores and metrics on a phone and on a desktop.
 //   node web/bench/benchmark.js [runs per program] [Lighthouse runs]
 // scripts/benchmark-web.sh builds the page first and runs this.
 import { readFile, stat } from "node:fs/promises";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
 import { FORM_FACTORS, audit, median } from "../test/lighthouse.js";
-import { SINGLE_FILE, SITE, startBrowser } from "../test/page.js";
+import { PROGRAMS, SINGLE_FILE, SITE, startBrowser } from "../test/page.js";
+import { siteOf } from "../tools/build_site.js";
 
 const runs = Number(process.argv[2] ?? 15);
 const lighthouseRuns = Number(process.argv[3] ?? 3);
-const { default: names } = await import(pathToFileURL(join(SITE, "programs.js")));
-const files = (await readFile(join(SITE, "..", "site-files.txt"), "utf8"))
-  .split("\n")
-  .filter(Boolean);
+const names = PROGRAMS.map((program) => program.name);
+// The site's files as the build found them, from the page it gathered.
+const { files } = await siteOf(join(SITE, "..", "page"));
 
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 const row = (cells) => `| ${cells.join(" | ")} |`;
@@ -48,27 +50,30 @@ async function sizes(group) {
 console.log("Sizes in KiB (1024 bytes), as the site stores them: minified / Brotli / gzip.\n");
 console.log(row(["what", "raw", "brotli", "gzip"]));
 console.log(row(["---", "---:", "---:", "---:"]));
-for (const name of names) {
-  for (const kind of ["wasm", "lines.json"]) {
-    const file = `programs/${name}.${kind}`;
-    console.log(row([`\`${name}.${kind}\``, ...(await sizes([file])).map(kib)]));
+const programFiles = new Set();
+for (const program of PROGRAMS) {
+  for (const file of [program.wasm, program.lineTable]) {
+    const name = file.slice(file.lastIndexOf("/") + 1);
+    console.log(row([`\`${name}\``, ...(await sizes([file])).map(kib)]));
   }
+  [program.module, program.wasm, program.lineTable].forEach((file) => programFiles.add(file));
+  program.files.forEach((file) => programFiles.add(file.address));
 }
 console.log(
   row([
     "each program's `.js` (Emscripten's module)",
-    ...(await sizes([`programs/${names.at(-1)}.js`])).map(kib),
+    ...(await sizes([PROGRAMS.at(-1).module])).map(kib),
   ]),
 );
-const pageFiles = files.filter((file) => /^(index\.html|style\.css|programs\.js|src\/)/.test(file));
+const xterm = files.filter((file) => file.startsWith("vendor/"));
+const pageFiles = files.filter((file) => !programFiles.has(file) && !xterm.includes(file));
 console.log(
   row(["the page's own files (HTML, CSS, modules)", ...(await sizes(pageFiles)).map(kib)]),
 );
-const shown = files.filter((file) => file.startsWith("sources/"));
+const shown = [...new Set(PROGRAMS.flatMap((program) => program.files.map((f) => f.address)))];
 console.log(
   row(["the files the page shows, all programs' (`sources/`)", ...(await sizes(shown)).map(kib)]),
 );
-const xterm = files.filter((file) => file.startsWith("vendor/"));
 console.log(row(["xterm.js (`xterm.mjs`, `xterm.css`)", ...(await sizes(xterm)).map(kib)]));
 const single = await readFile(SINGLE_FILE);
 const { gzipSync } = await import("node:zlib");
@@ -168,6 +173,62 @@ for (const { name, times } of results) {
 console.log(
   row(["all", ...kinds.map((kind) => spread(results.flatMap(({ times }) => times[kind])))]),
 );
+
+// The longest task of the page's main thread while `work` runs on `page`
+// (a ProgramPage), in ms: Chromium reports the tasks over 50 ms.
+async function longestTask(page, work) {
+  await page.page.evaluate(() => {
+    window.longestTask = 0;
+    new PerformanceObserver((list) => {
+      for (const task of list.getEntries()) {
+        window.longestTask = Math.max(window.longestTask, task.duration);
+      }
+    }).observe({ type: "longtask" });
+  });
+  await work();
+  return page.page.evaluate(() => window.longestTask);
+}
+
+// A megabyte of digits pasted as one reply into enemy_one, and a megabyte
+// of junk bytes into enemy_array's menu, each worked through to its wait.
+const pastes = {
+  "a megabyte of digits, one reply (`enemy_one`)": [
+    "enemy_one",
+    `${"1234567890".repeat(100_000)}\n`,
+  ],
+  "a megabyte of junk, refused replies (`enemy_array`)": [
+    "enemy_array",
+    Array.from({ length: 1 << 20 }, (_, at) => String.fromCharCode((at * 7919) % 256)).join(""),
+  ],
+};
+console.log(
+  `\nThe longest main-thread task while a paste is worked through (ms, median / min / max of ${runs} runs):\n`,
+);
+console.log(row(["paste", "longest task"]));
+console.log(row(["---", "---:"]));
+for (const [label, [program, text]] of Object.entries(pastes)) {
+  const longest = [];
+  for (let run = 0; run < runs; run++) {
+    await settle();
+    const page = await session.newPage();
+    const status = await page.start(program);
+    longest.push(
+      await longestTask(page, async () => {
+        await page.paste(text);
+        await page.page.waitForFunction(
+          (reads) => {
+            const { state, reads: now } = document.getElementById("status").dataset;
+            return state === "ended" || Number(now) > reads;
+          },
+          { timeout: 60_000 },
+          status.reads,
+        );
+      }),
+    );
+    await page.close();
+  }
+  console.log(row([label, spread(longest)]));
+}
 
 console.log(`\nLighthouse on \`enemy_registry\`, median of ${lighthouseRuns} runs:\n`);
 const metricNames = {

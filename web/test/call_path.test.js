@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { SCREENSHOTS, SITE, startBrowser } from "./page.js";
+import { SCREENSHOTS, siteAddressOf, startBrowser } from "./page.js";
 
 let browser;
 before(async () => {
@@ -19,7 +19,7 @@ after(() => browser?.close());
 const sources = new Map();
 async function sourceLine(file, line) {
   if (!sources.has(file)) {
-    sources.set(file, (await readFile(join(SITE, "sources", file), "utf8")).split("\n"));
+    sources.set(file, (await readFile(siteAddressOf(file), "utf8")).split("\n"));
   }
   return sources.get(file)[line - 1];
 }

@@ -1,10 +1,14 @@
 // The transcript rows as a person types them, and the screen they must
-// leave. The rows are the native transcript tables' own, exported by
-// cmake/TranscriptRows.cmake: <Row>.input holds the bytes typed and
+// leave. The rows are those the native tests read, in
+// programs/<name>/transcripts/: <Row>.input holds the bytes typed and
 // <Row>.dialogue the whole expected dialogue, with "\f" for a clear.
 import assert from "node:assert/strict";
 import { readdir, readFile } from "node:fs/promises";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
+
+// The programs' folders, set by the CMake test registration (web/test/);
+// the default fits a run from web/.
+const PROGRAMS = resolve(process.env.ENEMY_PROGRAMS_FOLDER ?? "../programs");
 
 /* eslint-disable no-control-regex -- control characters are what is looked for */
 
@@ -31,16 +35,24 @@ export function untypable(bytes) {
 }
 
 // The rows of `program`: { name, input (bytes), dialogue (text) }.
-export async function readRows(folder, program) {
-  const files = await readdir(join(folder, program));
+export async function readRows(program) {
+  const folder = join(PROGRAMS, program, "transcripts");
+  const files = await readdir(folder);
   const names = files.filter((file) => file.endsWith(".input")).map((file) => file.slice(0, -6));
   return Promise.all(
     names.sort().map(async (name) => ({
       name,
-      input: await readFile(join(folder, program, `${name}.input`)),
-      dialogue: await readFile(join(folder, program, `${name}.dialogue`), "utf8"),
+      input: await readFile(join(folder, `${name}.input`)),
+      dialogue: await readFile(join(folder, `${name}.dialogue`), "utf8"),
     })),
   );
+}
+
+// The row of `rows` that shows the most and can be typed.
+export function longestTypableRow(rows) {
+  return rows
+    .filter((row) => untypable(row.input) === null)
+    .reduce((most, row) => (row.dialogue.length > most.dialogue.length ? row : most));
 }
 
 // The input as typed: its whole lines, and the text after the last line end

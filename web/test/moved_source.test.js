@@ -9,7 +9,7 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { test } from "node:test";
 import { decodeLineTable } from "../src/line_table_format.js";
-import { SITE } from "./page.js";
+import { PROGRAMS, SITE, siteAddressOf } from "./page.js";
 
 const MOVED = process.env.ENEMY_MOVED;
 const MAIN = "programs/enemy_one/main.cpp";
@@ -20,15 +20,16 @@ test("three lines put before main move main's steps down by three", async (t) =>
     return;
   }
   const table = async (path) => decodeLineTable(JSON.parse(await readFile(path, "utf8")));
-  const original = await table(join(SITE, "programs/enemy_one.lines.json"));
+  const enemyOne = PROGRAMS.find((program) => program.name === "enemy_one");
+  const original = await table(join(SITE, enemyOne.lineTable));
   const moved = await table(join(MOVED, "enemy_one_moved.lines.json"));
   assert.ok(
     (await readFile(join(MOVED, "enemy_one_moved.wasm"))).equals(
-      await readFile(join(SITE, "programs/enemy_one.wasm")),
+      await readFile(join(SITE, enemyOne.wasm)),
     ),
     "the shipped code is the same",
   );
-  const lines = (await readFile(join(SITE, "sources", MAIN), "utf8")).split("\n");
+  const lines = (await readFile(siteAddressOf(MAIN), "utf8")).split("\n");
   const mainAt = lines.findIndex((line) => line.startsWith("int main(")) + 1;
   let before = 0;
   let after = 0;

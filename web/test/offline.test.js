@@ -2,19 +2,11 @@
 // for use without a network; and held to its Content-Security-Policy, as
 // the site and as the single file.
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import { test } from "node:test";
-import { pathToFileURL } from "node:url";
-import { readRows, untypable } from "./dialogue.js";
-import { ROWS, SITE, startBrowser } from "./page.js";
+import { longestTypableRow, readRows } from "./dialogue.js";
+import { PROGRAMS, startBrowser } from "./page.js";
 
-const { default: names } = await import(pathToFileURL(join(SITE, "programs.js")));
-
-// The row of `program` that shows the most and can be typed.
-async function longestRow(program) {
-  const rows = (await readRows(ROWS, program)).filter((row) => untypable(row.input) === null);
-  return rows.reduce((most, row) => (row.dialogue.length > most.dialogue.length ? row : most));
-}
+const names = PROGRAMS.map((program) => program.name);
 
 test("after one visit, every program runs without a network", async () => {
   const browser = await startBrowser();
@@ -26,7 +18,7 @@ test("after one visit, every program runs without a network", async () => {
     await page.goOffline();
     await page.page.reload();
     for (const program of names) {
-      await page.playRow(program, await longestRow(program));
+      await page.playRow(program, longestTypableRow(await readRows(program)));
     }
     page.assertNoErrors();
   } finally {

@@ -11,14 +11,22 @@ import puppeteer from "puppeteer-core";
 import { serveSite } from "../serve.js";
 import { follower, typedLines } from "./dialogue.js";
 
-// Set by the CMake test registration (web/CMakeLists.txt); the defaults fit
-// a run from web/ after the web preset's build.
+// Set by the CMake test registration (web/test/); the defaults fit a run
+// from web/ after the web preset's build.
 export const SITE = resolve(process.env.ENEMY_SITE ?? "../build/web/site");
 export const SINGLE_FILE = resolve(
   process.env.ENEMY_SINGLE_FILE ?? "../build/web/enemy-series.html",
 );
-export const ROWS = resolve(process.env.ENEMY_TRANSCRIPT_ROWS ?? "../build/web/transcript-rows");
 export const SCREENSHOTS = resolve(process.env.ENEMY_SCREENSHOTS ?? "../build/web/screenshots");
+
+// The programs as the built site describes them to the page (programs.js),
+// and where in the site it keeps each file it shows.
+export const { default: PROGRAMS } = await import(pathToFileURL(join(SITE, "programs.js")));
+export function siteAddressOf(path) {
+  const file = PROGRAMS.flatMap((program) => program.files).find((each) => each.path === path);
+  assert.ok(file, `the site shows no file ${path}`);
+  return join(SITE, file.address);
+}
 const CHROMIUM = process.env.ENEMY_CHROMIUM ?? "/usr/bin/chromium";
 
 // How long a program may take to answer a line.
@@ -53,6 +61,19 @@ export async function startBrowser({ copy = process.env.ENEMY_PAGE ?? "site" } =
     url,
     browser,
     newPage: (options) => ProgramPage.open(browser, url, { localOnly: singleFile, ...options }),
+    // Opens `program` in a new page (with `options`, as ProgramPage.open
+    // takes them, if given), runs `body(page, status)` on it, checks that
+    // the page reported no error, and closes it.
+    async withPage(program, options, body) {
+      if (typeof options === "function") {
+        [options, body] = [{}, options];
+      }
+      const page = await this.newPage(options);
+      const status = await page.start(program);
+      await body(page, status);
+      page.assertNoErrors();
+      await page.close();
+    },
     async close() {
       await browser.close();
       await server?.close();

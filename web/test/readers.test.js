@@ -21,16 +21,6 @@ before(async () => {
 });
 after(() => browser?.close());
 
-// Opens `program` with `options` (see ProgramPage.open), runs `body` on the
-// page and checks that the page reported no error.
-async function withPage(options, program, body) {
-  const page = await browser.newPage(options);
-  const status = await page.start(program);
-  await body(page, status);
-  page.assertNoErrors();
-  await page.close();
-}
-
 // What the page and its terminal measure, in CSS pixels.
 function measure(page) {
   return page.page.evaluate(() => {
@@ -76,7 +66,7 @@ test("from a 320 px phone to a desktop the page fits the screen, the terminal 40
     ["width-768", phone(768, 1024)],
     ["desktop", DESKTOP],
   ]) {
-    await withPage({ viewport }, "enemy_registry", async (page, status) => {
+    await browser.withPage("enemy_registry", { viewport }, async (page, status) => {
       await page.typeLines(["1", "120", "35", "7"], status);
       const layout = await measure(page);
       t.diagnostic(`${name}: ${layout.cols} columns at ${layout.fontSize} px`);
@@ -108,7 +98,7 @@ test("from a 320 px phone to a desktop the page fits the screen, the terminal 40
 });
 
 test("turning a phone re-lays the page and keeps the run", async () => {
-  await withPage({ viewport: PHONE }, "enemy_pair", async (page, status) => {
+  await browser.withPage("enemy_pair", { viewport: PHONE }, async (page, status) => {
     status = await page.typeLines(["1 2 3"], status);
     const upright = { ...(await measure(page)), lines: (await page.screen()).lines };
     await page.page.setViewport(PHONE_TURNED);
@@ -149,7 +139,7 @@ test("on a phone the source loads once the reader scrolls to it, with the path",
 });
 
 test("a tap opens the input line; an input method's text, a keyboard's and a correction arrive once", async () => {
-  await withPage({ viewport: PHONE }, "enemy_one", async (page, status) => {
+  await browser.withPage("enemy_one", { viewport: PHONE }, async (page, status) => {
     const field = () =>
       page.page.evaluate(() => ({
         focused: document.activeElement.id,
@@ -188,7 +178,7 @@ test("a tap opens the input line; an input method's text, a keyboard's and a cor
 });
 
 test("at a keyboard an input method's text reaches the terminal once", async () => {
-  await withPage({}, "enemy_one", async (page, status) => {
+  await browser.withPage("enemy_one", async (page, status) => {
     // Text inserted without keys (dictation, an emoji panel), then an input
     // method's composition and commit, then keys. xterm.js hands a commit
     // on a tick later; the next key's keydown hands it on first.
@@ -204,7 +194,7 @@ test("at a keyboard an input method's text reaches the terminal once", async () 
 });
 
 test("the dialogue is in the accessibility tree, each new piece added once to a live log", async () => {
-  await withPage({}, "enemy_registry", async (page, status) => {
+  await browser.withPage("enemy_registry", async (page, status) => {
     const prompt = "タイプを入力してください >";
     let spoken = await page.spokenDialogue();
     assert.deepEqual([spoken.name, spoken.live], ["対話", "polite"]);
@@ -269,7 +259,7 @@ function focused(page) {
 }
 
 test("the keyboard alone reaches every control, its focus shown, and leaves the terminal with Tab", async () => {
-  await withPage({}, "enemy_registry", async (page) => {
+  await browser.withPage("enemy_registry", async (page) => {
     await page.page.waitForSelector("#source-code .line");
     // Tab leaves the terminal for where the program waits; Shift-Tab comes
     // back.
@@ -340,7 +330,7 @@ test("axe-core finds no violation on a desktop or a phone, in either language, w
   for (const language of ["ja", "en"]) {
     for (const viewport of [DESKTOP, PHONE]) {
       const where = `${viewport.width} px, ${language}`;
-      await withPage({ viewport, language }, "enemy_registry", async (page) => {
+      await browser.withPage("enemy_registry", { viewport, language }, async (page) => {
         assert.deepEqual(await axeViolations(page), [], `${where}, waiting`);
         await page.control("d");
         await page.waitForEnd();

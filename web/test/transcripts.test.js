@@ -11,18 +11,15 @@ import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { readRows, untypable } from "./dialogue.js";
-import { DESKTOP, PHONE, ROWS, SCREENSHOTS, startBrowser } from "./page.js";
+import { longestTypableRow, readRows, untypable } from "./dialogue.js";
+import { DESKTOP, PHONE, SCREENSHOTS, startBrowser } from "./page.js";
 
 const program = process.env.ENEMY_PROGRAM;
 assert.ok(program, "ENEMY_PROGRAM names the program whose rows are typed");
 const touch = process.env.ENEMY_INPUT === "touch";
 const copy = process.env.ENEMY_PAGE ?? "site";
-const rows = await readRows(ROWS, program);
-const typable = rows.filter((row) => untypable(row.input) === null);
-const showcase = typable.reduce((most, row) =>
-  row.dialogue.length > most.dialogue.length ? row : most,
-);
+const rows = await readRows(program);
+const showcase = longestTypableRow(rows);
 
 let browser;
 before(async () => {
