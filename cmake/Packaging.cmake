@@ -19,11 +19,12 @@ set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
-# The web page as one file, which the web preset's build makes: it runs the
-# programs in a browser with no server and no network, so a teacher can
-# hand it out on its own. Each package carries it beside the README.
-set(ENEMY_WEB_PAGE ${PROJECT_SOURCE_DIR}/build/web/enemy-series.html
-    CACHE FILEPATH "The web page as one file, which the packages carry")
+# The web page as one file (ENEMY_WEB_PAGE), which the web preset's build
+# makes: it runs the programs in a browser with no server and no network,
+# so a teacher can hand it out on its own. Each package carries it beside
+# the README; without it cpack stops, naming the command that makes it.
+set(CPACK_ENEMY_WEB_PAGE ${ENEMY_WEB_PAGE})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/RequireWebPage.cmake)
 
 if(WIN32)
   # Unpacked, the zip is one folder with the programs beside their README,

@@ -61,10 +61,23 @@ ensure_page_tools() {
 # What making and checking the release packages needs (ctest --preset
 # package, and the Windows zip's checks): dpkg-shlibdeps for the .deb's
 # dependencies, Debian's checker lintian, and man to read the manual pages
-# as a person would; the packages carry the web page as one file, which
-# the tests build first.
+# as a person would. The packages carry the web page as one file, which the
+# web preset's build makes first (require_web_page).
 ensure_package_tools() {
-  ensure_packages dpkg-dev=dpkg-shlibdeps lintian man-db=man && ensure_page_tools
+  ensure_packages dpkg-dev=dpkg-shlibdeps lintian man-db=man
+}
+
+# Stops, naming the command that makes it, where the web page that every
+# package carries is not made yet, before a long build that would end at
+# cpack's same refusal (cmake/RequireWebPage.cmake). The page is where the
+# web preset's build puts it, ENEMY_WEB_PAGE's default.
+require_web_page() {
+  local page=build/web/enemy-series.html
+  [ -f "$page" ] || {
+    echo "the packages carry the web page, $page, which is not there:" \
+      "make it first with scripts/web.sh --build-only" >&2
+    return 1
+  }
 }
 
 # What testing the web page needs besides (scripts/web.sh, the browser

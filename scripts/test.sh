@@ -123,14 +123,15 @@ tidy() {
 }
 
 # The .tar.gz and the .deb, made by cpack and checked by CTest (tests/packages)
-# after the native suite has built the default preset: what they hold, the
-# manual pages read with man, and lintian on the .deb.
+# from what the stages before made: the native suite's default build, and
+# the web page the browser stage built, which each package carries (cpack
+# stops at once without it). What they hold, the manual pages read with
+# man, and lintian on the .deb.
 release_packages() {
   ensure_package_tools && ctest --preset package
 }
 
-# The web page built and tested in Chromium; its tests type the transcript
-# rows of the native build above.
+# The web page built and tested in Chromium.
 browser_tests() {
   ensure_web_tools && CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset web
 }

@@ -22,6 +22,8 @@ stage() { printf '\n== %s ==\n' "$*"; }
   exit 2
 }
 
+# The zip carries the web page as one file, which the web preset makes.
+require_web_page
 arch=$(windows_arch)
 if [ "$arch" = x64 ] && [ -z "${ENEMY_WINDOWS_ARCH:-}" ]; then
   cat >&2 <<'EOF_NOTE'
@@ -33,8 +35,6 @@ fi
 stage "install MinGW-w64 and Wine ($arch)"
 # googletest: the sources the cross build compiles GoogleTest from.
 ensure_packages "${BUILD_PACKAGES[@]}" googletest=/usr/src/googletest/CMakeLists.txt
-# The zip carries the web page as one file, which its checks build first.
-ensure_page_tools
 ensure_windows_tools "$arch"
 
 presets=(windows-x86)

@@ -1,8 +1,6 @@
 # One check of the release packages, run by CTest (tests/packages):
 #   cmake -D CHECK=<check> -D <name>=<value>... -P check_package.cmake
 #
-#   web-page   builds the web page as one file, PAGE, with the web preset,
-#              run from the source folder, where PAGE is that build's
 #   make       runs cpack with CONFIG, making the packages afresh in
 #              PACKAGES, and unpacks each into UNPACKED: the .deb into deb/,
 #              the folder in the .zip into zip/
@@ -44,22 +42,7 @@ function(one_package output pattern)
   set(${output} ${found} PARENT_SCOPE)
 endfunction()
 
-if(CHECK STREQUAL "web-page")
-  cmake_path(ABSOLUTE_PATH PAGE NORMALIZE)
-  set(web_build ${CMAKE_CURRENT_LIST_DIR}/../../build/web)
-  cmake_path(ABSOLUTE_PATH web_build NORMALIZE)
-  cmake_path(IS_PREFIX web_build "${PAGE}" NORMALIZE by_the_web_preset)
-  if(by_the_web_preset)
-    if(NOT EXISTS ${web_build}/CMakeCache.txt)
-      run(configured ${CMAKE_COMMAND} --preset web)
-    endif()
-    run(built ${CMAKE_COMMAND} --build --preset web --target site)
-  endif()
-  if(NOT EXISTS ${PAGE})
-    message(FATAL_ERROR "no web page at ${PAGE} for the packages to carry")
-  endif()
-
-elseif(CHECK STREQUAL "make")
+if(CHECK STREQUAL "make")
   file(REMOVE_RECURSE ${PACKAGES} ${UNPACKED})
   file(MAKE_DIRECTORY ${UNPACKED})
   run(made ${CMAKE_CPACK_COMMAND} --config ${CONFIG})
