@@ -13,7 +13,7 @@
 /* eslint-disable no-control-regex -- a terminal's keys are control characters */
 
 export const ENTER = "\r";
-export const ERASE = "\x7f";
+const ERASE = "\x7f";
 export const END_OF_INPUT = "\x04";
 export const INTERRUPT = "\x03";
 

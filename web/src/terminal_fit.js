@@ -5,9 +5,9 @@
 // readable. Below that the terminal scrolls sideways in its own box.
 
 export const ROWS = 24;
-export const FONT_SIZE = 14;
+const FONT_SIZE = 14;
 const SMALLEST_FONT_SIZE = 12;
-export const FEWEST_COLUMNS = 40;
+const FEWEST_COLUMNS = 40;
 const MOST_COLUMNS = 80;
 
 // The font size and columns for `width` CSS pixels, where a cell is

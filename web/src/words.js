@@ -71,7 +71,7 @@ export const WORDS = {
   },
 };
 
-export const LANGUAGES = Object.keys(WORDS);
+const LANGUAGES = Object.keys(WORDS);
 const FALLBACK = "en";
 const STORAGE_KEY = "enemy-language";
 let language = LANGUAGES[0];
