@@ -91,9 +91,30 @@ function(add_process_test name)
   enemy_discover_tests(${name} "${arg_LABEL}")
 endfunction()
 
-# The transcript table of `program`: runs the built program on each row.
-function(add_transcript_test program source)
+# The transcript test of `program`: runs the built program on each row of
+# programs/<program>/transcripts/. The rows are compiled into the test (see
+# cmake/EmbedTranscripts.cmake), which needs no files beside it; adding,
+# changing or removing a row configures and builds it again.
+function(add_transcript_test program)
   set(name ${program}_transcript_test)
+  set(rows ${PROJECT_SOURCE_DIR}/programs/${program}/transcripts)
+  file(GLOB files CONFIGURE_DEPENDS ${rows}/*)
+  if(NOT files)
+    message(FATAL_ERROR "${program} has no transcript rows in ${rows}")
+  endif()
+  # The list of the files changes when a row is removed, which touches no
+  # file that is left; the source is written again then too.
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${program}_transcripts.txt)
+  list(JOIN files "\n" lines)
+  file(CONFIGURE OUTPUT ${list} CONTENT "${lines}\n")
+  set(script ${PROJECT_SOURCE_DIR}/cmake/EmbedTranscripts.cmake)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${program}_transcripts.cpp)
+  add_custom_command(OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=${program} -D ROWS=${rows} -D OUTPUT=${source}
+            -P ${script}
+    DEPENDS ${script} ${list} ${files}
+    COMMENT "Writing the transcript rows of ${program} into a source"
+    VERBATIM)
   add_process_test(${name} LABEL transcript
                    SOURCES ${source} ${PROJECT_SOURCE_DIR}/tests/transcript/program_under_test.cpp)
   target_compile_definitions(${name} PRIVATE ENEMY_PROGRAM="${program}")

@@ -1,5 +1,7 @@
 // End-to-end transcripts: each row gives the bytes a user types and the
-// dialogue the real program must write in answer, compared whole.
+// dialogue the real program must write in answer, compared whole. A
+// program's rows are the files in programs/<program>/transcripts/, which
+// cmake/EmbedTranscripts.cmake writes into a source of its test.
 #pragma once
 
 #include <string>
@@ -27,7 +29,7 @@ class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
 // Names each test after its row.
 std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row);
 
-// Registers a table of rows for the program under test.
+// Registers the rows of the program under test, from that written source.
 #define INSTANTIATE_TRANSCRIPTS(program, rows)                                                     \
   INSTANTIATE_TEST_SUITE_P(program, TranscriptTest, ::testing::ValuesIn(rows), TranscriptName)
 
