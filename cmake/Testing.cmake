@@ -42,10 +42,12 @@ if(CMAKE_CROSSCOMPILING)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
 
-# The test sources are UTF-8 and their Japanese expectations stay UTF-8;
-# MSVC would read them in the system's code page otherwise.
+# What every test source shares: they are UTF-8 and their Japanese
+# expectations stay UTF-8 (MSVC would read them in the system's code page
+# otherwise), and they name their tests with tests/test_names.h.
 add_library(enemy_test_text INTERFACE)
 target_compile_options(enemy_test_text INTERFACE $<$<CXX_COMPILER_ID:MSVC>:/utf-8>)
+target_include_directories(enemy_test_text INTERFACE ${PROJECT_SOURCE_DIR}/tests)
 
 # Registers the tests of the GoogleTest executable `target` with CTest, each
 # with the `label` given, if any. Under an emulator that needs setting up
@@ -72,8 +74,8 @@ endfunction()
 # A GoogleTest executable from `sources`, linked with the shared library.
 function(add_enemy_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE enemy_shared GTest::gtest_main enemy_warnings
-                                        enemy_sanitizers)
+  target_link_libraries(${name} PRIVATE enemy_shared enemy_test_text GTest::gtest_main
+                                        enemy_warnings enemy_sanitizers)
   enemy_discover_tests(${name} "")
 endfunction()
 

@@ -16,6 +16,7 @@
 #include "enemy_texts.h"
 #include "large_input.h"
 #include "process.h"
+#include "test_names.h"
 
 namespace {
 
@@ -221,9 +222,6 @@ TEST_P(HostileInputTest, EndsNormallyInFlatMemory) {
       << "peak resident set on a tiny input: " << small.peakKib << " KiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, HostileInputTest, ::testing::ValuesIn(kInputs),
-                         [](const ::testing::TestParamInfo<HostileInput>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, HostileInputTest, ::testing::ValuesIn(kInputs), RowName());
 
 }  // namespace

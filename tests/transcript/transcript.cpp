@@ -60,10 +60,6 @@ std::string Difference(const std::string& expected, const std::string& actual) {
 
 void PrintTo(const Transcript& row, std::ostream* os) { *os << row.name; }
 
-std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row) {
-  return row.param.name;
-}
-
 TEST_P(TranscriptTest, WritesTheWholeDialogue) {
   const Transcript& row = GetParam();
   const std::string expected = ToCodePage932(row.expected);
