@@ -42,10 +42,12 @@ if(CMAKE_CROSSCOMPILING)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
 
-# The test sources are UTF-8 and their Japanese expectations stay UTF-8;
-# MSVC would read them in the system's code page otherwise.
+# What every test source shares: they are UTF-8 and their Japanese
+# expectations stay UTF-8 (MSVC would read them in the system's code page
+# otherwise), and they name their tests with tests/test_names.h.
 add_library(enemy_test_text INTERFACE)
 target_compile_options(enemy_test_text INTERFACE $<$<CXX_COMPILER_ID:MSVC>:/utf-8>)
+target_include_directories(enemy_test_text INTERFACE ${PROJECT_SOURCE_DIR}/tests)
 
 # Registers the tests of the GoogleTest executable `target` with CTest, each
 # with the `label` given, if any. Under an emulator that needs setting up
@@ -72,8 +74,8 @@ endfunction()
 # A GoogleTest executable from `sources`, linked with the shared library.
 function(add_enemy_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE enemy_shared GTest::gtest_main enemy_warnings
-                                        enemy_sanitizers)
+  target_link_libraries(${name} PRIVATE enemy_shared enemy_test_text GTest::gtest_main
+                                        enemy_warnings enemy_sanitizers)
   enemy_discover_tests(${name} "")
 endfunction()
 
@@ -91,9 +93,30 @@ function(add_process_test name)
   enemy_discover_tests(${name} "${arg_LABEL}")
 endfunction()
 
-# The transcript table of `program`: runs the built program on each row.
-function(add_transcript_test program source)
+# The transcript test of `program`: runs the built program on each row of
+# programs/<program>/transcripts/. The rows are compiled into the test (see
+# cmake/EmbedTranscripts.cmake), which needs no files beside it; adding,
+# changing or removing a row configures and builds it again.
+function(add_transcript_test program)
   set(name ${program}_transcript_test)
+  set(rows ${PROJECT_SOURCE_DIR}/programs/${program}/transcripts)
+  file(GLOB files CONFIGURE_DEPENDS ${rows}/*)
+  if(NOT files)
+    message(FATAL_ERROR "${program} has no transcript rows in ${rows}")
+  endif()
+  # The list of the files changes when a row is removed, which touches no
+  # file that is left; the source is written again then too.
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${program}_transcripts.txt)
+  list(JOIN files "\n" lines)
+  file(CONFIGURE OUTPUT ${list} CONTENT "${lines}\n")
+  set(script ${PROJECT_SOURCE_DIR}/cmake/EmbedTranscripts.cmake)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${program}_transcripts.cpp)
+  add_custom_command(OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=${program} -D ROWS=${rows} -D OUTPUT=${source}
+            -P ${script}
+    DEPENDS ${script} ${list} ${files}
+    COMMENT "Writing the transcript rows of ${program} into a source"
+    VERBATIM)
   add_process_test(${name} LABEL transcript
                    SOURCES ${source} ${PROJECT_SOURCE_DIR}/tests/transcript/program_under_test.cpp)
   target_compile_definitions(${name} PRIVATE ENEMY_PROGRAM="${program}")

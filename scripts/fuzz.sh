@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Coverage-guided fuzzing. Each of the six programs is fuzzed through its
-# standard input by AFL++, seeded with the inputs of its transcript table
-# (fuzz/seeds/<program>, see docs/fuzzing.md);
+# standard input by AFL++, seeded with the inputs of its transcript rows
+# (programs/<program>/transcripts/*.input, see docs/fuzzing.md);
 # every input AFL++ keeps is then replayed through the same program built
 # with AddressSanitizer and UndefinedBehaviorSanitizer, leak checks on, and
 # must end with status 0 and nothing on standard error. Then the number
@@ -54,15 +54,30 @@ clean_run() {
   rm -f "$err"
 }
 
+# Gathers the inputs of `program`'s transcript rows into the folder `seeds`,
+# as AFL++ wants its seeds: a folder of inputs and nothing else. Empty inputs
+# are left out; AFL++ refuses them.
+gather_seeds() {
+  local program=$1 seeds=$2 row
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  for row in "programs/$program/transcripts"/*.input; do
+    if [ -s "$row" ]; then
+      cp "$row" "$seeds/"
+    fi
+  done
+}
+
 # Fuzzes one program, then checks what the campaign saved.
 fuzz_program() {
   local program=$1
   local out=build/fuzz/findings/$program
-  local input=fuzz/seeds/$program
+  local input=build/fuzz/seeds/$program
   if [ "${FUZZ_RESUME:-0}" = 1 ] && [ -d "$out/default/queue" ]; then
     input=-
   else
     rm -rf "$out"
+    gather_seeds "$program" "$input"
   fi
   mkdir -p "$out"
   local before=$findings

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "screen.h"
+#include "test_names.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ TEST_P(ScreenTest, ShowsWhatATerminalShows) {
   EXPECT_EQ(screen.Lines(), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, ScreenTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sequences, ScreenTest, ::testing::ValuesIn(kCases), RowName());
 
 // A character cut between two pieces of output is taken whole.
 TEST(ScreenPiecesTest, JoinsACharacterSplitBetweenPieces) {

@@ -14,6 +14,7 @@
 
 #include "process.h"
 #include "terminal.h"
+#include "test_names.h"
 
 extern char** environ;
 
@@ -42,9 +43,7 @@ TEST_P(TerminalTest, ShowsJapaneseInUtf8) {
 INSTANTIATE_TEST_SUITE_P(Locales, TerminalTest,
                          ::testing::Values(Locale{"Utf8", "LC_ALL=C.UTF-8"},
                                            Locale{"CLocale", "LC_ALL=C"}),
-                         [](const ::testing::TestParamInfo<Locale>& row) {
-                           return std::string(row.param.name);
-                         });
+                         RowName());
 
 // `utf8` in `charset`, as iconv writes it.
 std::string Encode(const std::string& utf8, const char* charset) {

@@ -8,6 +8,7 @@
 
 #include "fake_console.h"
 #include "platform.h"
+#include "test_names.h"
 
 namespace {
 
@@ -45,12 +46,19 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class KindTextsTest : public ::testing::TestWithParam<EnemyKind> {};
+struct KindRow {
+  const char* name;
+  EnemyKind kind;
+};
+
+const KindRow kKinds[] = {{"Generic", Generic}, {"Human", Human}, {"Bird", Bird}};
+
+class KindTextsTest : public ::testing::TestWithParam<KindRow> {};
 
 // A box whose title is narrower or wider than its border shows a ragged edge.
 TEST_P(KindTextsTest, CreationTitleIsAsWideAsItsBorder) {
   FakeConsole console("");
-  PrintCreateBanner(GetParam());
+  PrintCreateBanner(GetParam().kind);
   const std::vector<std::string> box = Lines(console.Output());
   ASSERT_EQ(box.size(), 3U);
   EXPECT_EQ(box[0], box[2]);
@@ -60,7 +68,7 @@ TEST_P(KindTextsTest, CreationTitleIsAsWideAsItsBorder) {
 // The three value lines stand one under another with their colons aligned.
 TEST_P(KindTextsTest, ValueLinesPutTheirColonsInColumnTen) {
   FakeConsole console("");
-  PrintStatLines(GetParam(), CEnemyStats());
+  PrintStatLines(GetParam().kind, CEnemyStats());
   const std::vector<std::string> lines = Lines(console.Output());
   ASSERT_EQ(lines.size(), 3U);
   for (const std::string& line : lines) {
@@ -70,11 +78,6 @@ TEST_P(KindTextsTest, ValueLinesPutTheirColonsInColumnTen) {
   }
 }
 
-std::string KindName(const ::testing::TestParamInfo<EnemyKind>& kind) {
-  static const char* const names[] = {"Generic", "Human", "Bird"};
-  return names[kind.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, KindTextsTest, ::testing::Values(Generic, Human, Bird), KindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTextsTest, ::testing::ValuesIn(kKinds), RowName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_console.h"
+#include "test_names.h"
 
 namespace {
 
@@ -89,10 +90,7 @@ TEST_P(EnemyTest, InitZeroesEveryValue) {
   EXPECT_EQ(console.Output(), entered + GetParam().zeros);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EnemyTest, ::testing::Values(kHuman, kBird),
-                         [](const ::testing::TestParamInfo<Kind>& kind) {
-                           return kind.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyTest, ::testing::Values(kHuman, kBird), RowName());
 
 // The counts tell how many were ever constructed: deleting must not lower
 // them, and each kind counts only itself. Other tests construct enemies too,

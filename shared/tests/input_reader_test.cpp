@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "fake_console.h"
+#include "test_names.h"
 
 namespace {
 
 constexpr int kUntouched = 4242;
-
-// Names each test of a table after its row.
-template <typename Row> std::string RowName(const ::testing::TestParamInfo<Row>& row) {
-  return row.param.name;
-}
 
 struct NumberCase {
   const char* name;
@@ -74,8 +70,7 @@ TEST_P(ReadNumberTest, ReadsAsPercentD) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, ReadNumberTest, ::testing::ValuesIn(kNumberCases),
-                         RowName<NumberCase>);
+INSTANTIATE_TEST_SUITE_P(Replies, ReadNumberTest, ::testing::ValuesIn(kNumberCases), RowName());
 
 // A reply that is not a number stays pending, so every later read fails too.
 TEST(ReadNumberTest, PendingTextDefeatsEveryLaterRead) {
@@ -158,7 +153,7 @@ TEST_P(WaitForKeyTest, ThrowsAwayTheLineInHand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, WaitForKeyTest, ::testing::ValuesIn(kWaitCases), RowName<WaitCase>);
+INSTANTIATE_TEST_SUITE_P(Waits, WaitForKeyTest, ::testing::ValuesIn(kWaitCases), RowName());
 
 // At the end of the input a read reports it; a wait forgets it, so a console
 // could deliver more, but a finished pipe stays finished.

@@ -15,6 +15,7 @@
 #include "built_programs.h"
 #include "large_input.h"
 #include "process.h"
+#include "test_names.h"
 
 namespace {
 
@@ -109,23 +110,8 @@ std::vector<const char*> AllPrograms() {
   return names;
 }
 
-// "enemy_one" as "EnemyOne".
-std::string CamelCase(const ::testing::TestParamInfo<const char*>& program) {
-  std::string name;
-  bool upper = true;
-  for (const char* c = program.param; *c != '\0'; ++c) {
-    if (*c == '_') {
-      upper = true;
-    } else {
-      name += upper ? static_cast<char>(*c - 'a' + 'A') : *c;
-      upper = false;
-    }
-  }
-  return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Programs, FailingOutputTest, ::testing::ValuesIn(AllPrograms()),
-                         CamelCase);
-INSTANTIATE_TEST_SUITE_P(Programs, ClosedPipeTest, ::testing::ValuesIn(kMenuPrograms), CamelCase);
+                         ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, ClosedPipeTest, ::testing::ValuesIn(kMenuPrograms), ProgramName);
 
 }  // namespace

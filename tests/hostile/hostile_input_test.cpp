@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "code_page_932.h"
+#include "enemy_texts.h"
 #include "large_input.h"
 #include "process.h"
+#include "test_names.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ struct HostileInput {
   std::string (*input)(std::size_t count);
   std::size_t largeCount;
   // How the dialogue must end, in UTF-8.
-  const char* tail;
+  std::string tail;
 };
 
 // Ten digits: beyond the int range however many are repeated.
@@ -43,16 +45,16 @@ std::string Refusals(std::size_t count) { return Repeat("9\n\n", count); }
 
 std::string LongLine(std::size_t count) { return Repeat("x", count); }
 
-// The ends of the dialogues: the last enemy shown, the program's own texts.
-constexpr const char* kGenericClamped = "体力     : 2147483647\n攻撃力   : 20\nすばやさ : 30\n\n";
-constexpr const char* kGenericZero = "体力     : 0\n攻撃力   : 0\nすばやさ : 0\n\n";
-constexpr const char* kGenericEntered = "体力     : 10\n攻撃力   : 20\nすばやさ : 30\n\n";
-constexpr const char* kHumanClamped = "体力     : 2147483647\n攻撃力   : 20\n歩く速度 : 30\n\n";
-constexpr const char* kHumanZero = "体力     : 0\n攻撃力   : 0\n歩く速度 : 0\n\n";
-constexpr const char* kHumanEntered = "体力     : 10\n攻撃力   : 20\n歩く速度 : 30\n\n";
-constexpr const char* kBirdClamped = "体力     : 2147483647\n攻撃力   : 20\n飛ぶ速度 : 30\n\n";
-constexpr const char* kBirdZero = "体力     : 0\n攻撃力   : 0\n飛ぶ速度 : 0\n\n";
-constexpr const char* kBirdEntered = "体力     : 10\n攻撃力   : 20\n飛ぶ速度 : 30\n\n";
+// The ends of the dialogues: the last enemy shown.
+const std::string kGenericClamped = GenericLines("2147483647", "20", "30");
+const std::string kGenericZero = GenericLines("0", "0", "0");
+const std::string kGenericEntered = GenericLines("10", "20", "30");
+const std::string kHumanClamped = HumanLines("2147483647", "20", "30");
+const std::string kHumanZero = HumanLines("0", "0", "0");
+const std::string kHumanEntered = HumanLines("10", "20", "30");
+const std::string kBirdClamped = BirdLines("2147483647", "20", "30");
+const std::string kBirdZero = BirdLines("0", "0", "0");
+const std::string kBirdEntered = BirdLines("10", "20", "30");
 
 constexpr std::size_t kMillion = 1'000'000;
 
@@ -122,10 +124,10 @@ const HostileInput kInputs[] = {
     // table fills up with humanoids whose values nothing could be read for.
     {"EnemyRosterEndlessLine", "enemy_roster",
      [](std::size_t n) { return "1 10 20 30 " + LongLine(n); }, 10 * kMillion,
-     "<  3体目の敵 >\n( 人型 )\n体力     : 0\n攻撃力   : 0\n歩く速度 : 0\n\n"},
+     "<  3体目の敵 >\n( 人型 )\n" + kHumanZero},
     {"EnemyRegistryEndlessLine", "enemy_registry",
      [](std::size_t n) { return "1 10 20 30 " + LongLine(n); }, 10 * kMillion,
-     "<  5体目の敵 >\n( 人型 )\n体力     : 0\n攻撃力   : 0\n歩く速度 : 0\n\n"},
+     "<  5体目の敵 >\n( 人型 )\n" + kHumanZero},
 };
 
 struct Outcome {
@@ -220,9 +222,6 @@ TEST_P(HostileInputTest, EndsNormallyInFlatMemory) {
       << "peak resident set on a tiny input: " << small.peakKib << " KiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, HostileInputTest, ::testing::ValuesIn(kInputs),
-                         [](const ::testing::TestParamInfo<HostileInput>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, HostileInputTest, ::testing::ValuesIn(kInputs), RowName());
 
 }  // namespace

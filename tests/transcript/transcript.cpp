@@ -1,7 +1,5 @@
 #include "transcript.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -62,36 +60,8 @@ std::string Difference(const std::string& expected, const std::string& actual) {
 
 void PrintTo(const Transcript& row, std::ostream* os) { *os << row.name; }
 
-std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row) {
-  return row.param.name;
-}
-
-// With ENEMY_FUZZ_SEEDS naming a folder, each row's input is also saved
-// there, in a file named after the row: the fuzzing campaigns start from
-// these (fuzz/seeds/<program>). Empty inputs are left out; AFL++ refuses them.
-void SaveAsSeed(const Transcript& row) {
-  const char* folder = std::getenv("ENEMY_FUZZ_SEEDS");
-  if (folder != nullptr && *folder != '\0' && !row.input.empty()) {
-    std::ofstream(std::string(folder) + "/" + row.name, std::ios::binary) << row.input;
-  }
-}
-
-// With ENEMY_TRANSCRIPT_ROWS naming a folder, each row is also saved there
-// for the browser tests (web/test): <Row>.input holds the bytes typed, and
-// <Row>.dialogue the expected dialogue, in UTF-8 with "\f" for a clear.
-void SaveRow(const Transcript& row) {
-  const char* folder = std::getenv("ENEMY_TRANSCRIPT_ROWS");
-  if (folder != nullptr && *folder != '\0') {
-    const std::string path = std::string(folder) + "/" + row.name;
-    std::ofstream(path + ".input", std::ios::binary) << row.input;
-    std::ofstream(path + ".dialogue", std::ios::binary) << row.expected;
-  }
-}
-
 TEST_P(TranscriptTest, WritesTheWholeDialogue) {
   const Transcript& row = GetParam();
-  SaveAsSeed(row);
-  SaveRow(row);
   const std::string expected = ToCodePage932(row.expected);
   for (const StdinKind kind : {StdinKind::Pipe, StdinKind::File}) {
     SCOPED_TRACE(kind == StdinKind::Pipe ? "standard input from a pipe"

@@ -1,5 +1,7 @@
 // End-to-end transcripts: each row gives the bytes a user types and the
-// dialogue the real program must write in answer, compared whole.
+// dialogue the real program must write in answer, compared whole. A
+// program's rows are the files in programs/<program>/transcripts/, which
+// cmake/EmbedTranscripts.cmake writes into a source of its test.
 #pragma once
 
 #include <string>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "code_page_932.h"
+#include "test_names.h"
 
 struct Transcript {
   const char* name;      // the test's name, in CamelCase
@@ -24,12 +27,9 @@ void PrintTo(const Transcript& row, std::ostream* os);
 // programs' "\r\n" line ends count as "\n".
 class TranscriptTest : public ::testing::TestWithParam<Transcript> {};
 
-// Names each test after its row.
-std::string TranscriptName(const ::testing::TestParamInfo<Transcript>& row);
-
-// Registers a table of rows for the program under test.
+// Registers the rows of the program under test, from that written source.
 #define INSTANTIATE_TRANSCRIPTS(program, rows)                                                     \
-  INSTANTIATE_TEST_SUITE_P(program, TranscriptTest, ::testing::ValuesIn(rows), TranscriptName)
+  INSTANTIATE_TEST_SUITE_P(program, TranscriptTest, ::testing::ValuesIn(rows), RowName())
 
 // The command that starts the program under test.
 std::vector<std::string> ProgramUnderTest();
