@@ -86,20 +86,24 @@ async function pageWith(files) {
   return page;
 }
 
-const PROGRAM = {
-  name: "p",
-  module: "programs/p.js",
-  wasm: "programs/p.wasm",
-  lineTable: "programs/p.lines.json",
-  files: [{ path: "programs/p/main.cpp", address: "sources/programs/p/main.cpp", before: null }],
-};
+// Two programs that share a library's header.
+const PROGRAMS = ["p", "q"].map((name) => ({
+  name,
+  module: `programs/${name}.js`,
+  wasm: `programs/${name}.wasm`,
+  lineTable: `programs/${name}.lines.json`,
+  files: [
+    { path: `programs/${name}/main.cpp`, address: `sources/programs/${name}/main.cpp` },
+    { path: "shared/x.h", address: "sources/shared/x.h" },
+  ],
+}));
 const PAGE = {
   "index.html": [
     '<html lang="ja"><link rel="stylesheet" href="style.css" />',
     '<script type="module" src="src/main.js"></script></html>',
   ].join("\n"),
   "style.css": "",
-  "programs.js": `export default ${JSON.stringify([PROGRAM])};`,
+  "programs.js": `export default ${JSON.stringify(PROGRAMS)};`,
   "src/main.js": 'import "./a.js"; import programs from "../programs.js"; import("./b.js");',
   "src/a.js": 'import "./c.js";',
   "src/b.js": "",
@@ -108,7 +112,7 @@ const PAGE = {
   "src/service_worker.js": "",
 };
 
-test("the site: the page's modules as they import each other, and each program's files", async () => {
+test("the site: the page's modules as they import each other, and each program's files once", async () => {
   const page = await pageWith(PAGE);
   try {
     const site = await siteOf(page);
@@ -121,7 +125,12 @@ test("the site: the page's modules as they import each other, and each program's
       "programs/p.js",
       "programs/p.lines.json",
       "programs/p.wasm",
+      "programs/q.js",
+      "programs/q.lines.json",
+      "programs/q.wasm",
       "sources/programs/p/main.cpp",
+      "sources/programs/q/main.cpp",
+      "sources/shared/x.h",
       "src/a.js",
       "src/b.js",
       "src/c.js",
@@ -139,7 +148,7 @@ test("a module missing, a module nothing imports and a file of no known kind sto
     [{ "src/a.js": 'import "./gone.js";' }, /gone\.js/],
     [{ "src/unused.js": "" }, /no module of the page imports src\/unused\.js/],
     [
-      { "programs.js": `export default ${JSON.stringify([{ ...PROGRAM, wasm: "p.bin" }])};` },
+      { "programs.js": `export default ${JSON.stringify([{ ...PROGRAMS[0], wasm: "p.bin" }])};` },
       /p\.bin: the site holds no file of this kind/,
     ],
   ]) {

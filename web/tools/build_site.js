@@ -97,7 +97,9 @@ export async function siteOf(page) {
     program.lineTable,
     ...program.files.map((file) => file.address),
   ]);
-  const files = ["index.html", ...stylesheets, ...modules, ...programFiles];
+  // Programs share the library's files, and a service worker's cache
+  // refuses to be filled with one file twice.
+  const files = [...new Set(["index.html", ...stylesheets, ...modules, ...programFiles])];
   files.forEach(fileType);
   return { html, entry, stylesheets, preloads, programs, files };
 }
