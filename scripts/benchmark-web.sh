@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the web page and prints the results as the Markdown of the web
-# section of docs/benchmarks.md: the size of each program's WebAssembly and
-# of the page's JavaScript, raw and compressed, and the time from navigation
-# to the first prompt on screen in headless Chromium (web/bench/benchmark.js).
-# Builds the page first; takes about two minutes. Not part of the test command.
+# section of docs/benchmarks.md (web/bench/benchmark.js): the site's sizes,
+# raw and compressed, the bytes and the time from navigation to the first
+# prompt on screen in headless Chromium, the longest main-thread task while
+# a paste is worked through, and Lighthouse's scores. Builds the page first;
+# takes about eleven minutes on two cores. Not part of the test command.
 #   scripts/benchmark-web.sh [runs per program, 15 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -202,7 +202,7 @@ const pastes = {
   ],
 };
 console.log(
-  `\nThe longest main-thread task while a paste is worked through (ms, median / min / max of ${runs} runs):\n`,
+  `\nThe longest main-thread task while a paste is worked through (ms, median / min / max of ${runs} runs; Chromium reports only tasks over 50 ms, so 0 is none as long):\n`,
 );
 console.log(row(["paste", "longest task"]));
 console.log(row(["---", "---:"]));
