@@ -12,6 +12,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include "descriptors.h"
 #include "platform.h"
 
 namespace {
@@ -20,31 +21,12 @@ constexpr const char* kDialogueCharset = "CP932";
 class StdinSource : public ByteSource {
 public:
   std::size_t Read(char* buffer, std::size_t capacity) override {
-    for (;;) {
-      const ssize_t got = read(STDIN_FILENO, buffer, capacity);
-      if (got >= 0) {
-        return static_cast<std::size_t>(got);
-      }
-      if (errno != EINTR) {
-        return 0;  // an unreadable input ends like an exhausted one
-      }
-    }
+    return descriptors::Read(STDIN_FILENO, buffer, capacity);
   }
 };
 
 int WriteAll(const char* data, std::size_t size) {
-  while (size != 0) {
-    const ssize_t written = write(STDOUT_FILENO, data, size);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
+  return descriptors::WriteAll(STDOUT_FILENO, data, size);
 }
 
 // Whether a locale's codeset names Shift_JIS in one of its spellings.
