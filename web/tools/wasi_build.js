@@ -30,7 +30,7 @@ export class BuildFailed extends Error {
 // Loads the compiler, once; `progress` hears of its bytes as they come
 // ({ totalLength, doneLength }).
 let loading = null;
-export function loadCompiler(progress = () => {}) {
+function loadCompiler(progress = () => {}) {
   loading ??= runLLVM(null, {}, { fetchProgress: progress });
   return loading;
 }
