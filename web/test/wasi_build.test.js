@@ -10,7 +10,8 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { WASI } from "node:wasi";
-import { BuildFailed, compile, headersOf, link, withFile } from "../tools/wasi_build.js";
+import { compiler, headersOf } from "../tools/wasi_build.js";
+import { BuildFailed, withFile } from "../src/wasi_compiler.js";
 import { readRows } from "./dialogue.js";
 import { PROGRAMS } from "./page.js";
 
@@ -40,8 +41,8 @@ after(() => rm(folder, { recursive: true }));
 // The program built from `main`, the source of programs/<program>/main.cpp.
 async function build(program, main) {
   const path = `programs/${program}/main.cpp`;
-  const { object } = await compile(withFile(headers, path, main), path, BUILD);
-  return WebAssembly.compile(await link({ ...library, "main.o": object }));
+  const { object } = await compiler.compile(withFile(headers, path, main), path, BUILD);
+  return WebAssembly.compile(await compiler.link({ ...library, "main.o": object }));
 }
 
 // What `module` writes, with each clear as "\f", and its exit status, when

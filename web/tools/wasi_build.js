@@ -1,98 +1,38 @@
-// The series built with the compiler a browser can run: clang and lld
-// compiled to WebAssembly (@yowasp/clang), building WebAssembly for WASI.
-// The compiler works on files in memory, a tree of { name: tree or bytes },
-// and so does every function here.
+// The library built ahead with the compiler a browser can run
+// (src/wasi_compiler.js, @yowasp/clang), for the builds that link it: the
+// page's builds of the learner's edits, and the tests'.
 //   node tools/wasi_build.js --project=<folder> --output=<folder>
 //        --include=<folder>... --flag=<option>... <library source>...
 // compiles the library's sources, each to <output>/<its name>.o, with the
 // include folders and options the build gives (paths from the project's
-// folder), ahead of the programs' builds that link them, and writes how
-// to <output>/build.json: { includes, flags }, for those builds to compile
-// their own files alike.
+// folder), and writes how to <output>/build.json: { includes, flags,
+// headers, objects }, the include folders and options for the builds that
+// link the library to compile their own files alike, the paths of the
+// headers in those folders, and each source's object by the source's path.
 import { mkdir, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import { basename, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { Exit, runClang, runLLVM } from "@yowasp/clang";
+import * as yowasp from "@yowasp/clang";
+import { Compiler, withFile } from "../src/wasi_compiler.js";
 
-// What this compiler needs beside the build's own options: its C++ library
-// has no exceptions, and the debug information tells where a program waits.
-const COMPILER_FLAGS = ["-fno-exceptions", "-g"];
+export const compiler = new Compiler(yowasp);
 
-// A build that failed, with what the compiler said.
-export class BuildFailed extends Error {
-  constructor(command, said) {
-    super(`${command} failed:\n${said}`);
-    this.said = said;
+// The paths of the headers in `includes`, folders of `project`.
+async function headerPaths(project, includes) {
+  const paths = [];
+  for (const folder of includes) {
+    const names = (await readdir(join(project, folder))).filter((name) => /\.h$/.test(name));
+    paths.push(...names.sort().map((name) => `${folder}/${name}`));
   }
-}
-
-// Loads the compiler, once; `progress` hears of its bytes as they come
-// ({ totalLength, doneLength }).
-let loading = null;
-function loadCompiler(progress = () => {}) {
-  loading ??= runLLVM(null, {}, { fetchProgress: progress });
-  return loading;
-}
-
-// Runs clang++ with `args` on `tree`: { tree, said }, the files after the
-// run and what the compiler wrote. A failure throws BuildFailed.
-async function clang(args, tree) {
-  const decoder = new TextDecoder();
-  let said = "";
-  const collect = (bytes) => {
-    said += bytes === null ? decoder.decode() : decoder.decode(bytes, { stream: true });
-  };
-  const options = { stdout: collect, stderr: collect };
-  await loadCompiler();
-  try {
-    return { tree: await runClang(["clang++", ...args], tree, options), said };
-  } catch (error) {
-    if (error instanceof Exit) {
-      throw new BuildFailed(`clang++ ${args.join(" ")}`, said);
-    }
-    throw error;
-  }
-}
-
-// The file at `path` ("a/b.cpp") in `tree`, or undefined.
-function fileAt(tree, path) {
-  return path.split("/").reduce((folder, name) => folder?.[name], tree);
-}
-
-// `tree` with `bytes` put at `path`.
-export function withFile(tree, path, bytes) {
-  const [name, ...rest] = path.split("/");
-  return {
-    ...tree,
-    [name]: rest.length === 0 ? bytes : withFile(tree[name] ?? {}, rest.join("/"), bytes),
-  };
-}
-
-// Compiles `source`, a path in `tree`, as `build` ({ includes, flags })
-// says: { object, said }, the object's bytes and the compiler's warnings.
-export async function compile(tree, source, { includes, flags }) {
-  const options = [...COMPILER_FLAGS, ...includes.map((folder) => `-I${folder}`), ...flags];
-  const { tree: after, said } = await clang([...options, "-c", source, "-o", "out.o"], tree);
-  return { object: fileAt(after, "out.o"), said };
-}
-
-// Links `objects` ({ name: bytes }) into a WASI program: its bytes.
-export async function link(objects) {
-  const names = Object.keys(objects).map((name) => `objects/${name}`);
-  const { tree } = await clang(["-o", "program.wasm", ...names], { objects });
-  return fileAt(tree, "program.wasm");
+  return paths;
 }
 
 // The headers in `includes`, folders of `project`, as a tree.
 export async function headersOf(project, includes) {
   let tree = {};
-  for (const folder of includes) {
-    for (const name of await readdir(join(project, folder))) {
-      if (/\.h$/.test(name)) {
-        tree = withFile(tree, `${folder}/${name}`, await readFile(join(project, folder, name)));
-      }
-    }
+  for (const path of await headerPaths(project, includes)) {
+    tree = withFile(tree, path, await readFile(join(project, path)));
   }
   return tree;
 }
@@ -109,7 +49,12 @@ async function main(args) {
     },
   });
   const { project, output } = values;
-  const build = { includes: values.include, flags: values.flag };
+  const build = {
+    includes: values.include,
+    flags: values.flag,
+    headers: await headerPaths(project, values.include),
+    objects: Object.fromEntries(sources.map((path) => [path, `${basename(path, ".cpp")}.o`])),
+  };
   let tree = await headersOf(project, build.includes);
   for (const source of sources) {
     tree = withFile(tree, source, await readFile(join(project, source)));
@@ -118,9 +63,9 @@ async function main(args) {
   await rm(output, { recursive: true, force: true });
   await mkdir(output, { recursive: true });
   for (const source of sources) {
-    const { object, said } = await compile(tree, source, build);
+    const { object, said } = await compiler.compile(tree, source, build);
     process.stderr.write(said);
-    await writeFile(join(output, `${basename(source, ".cpp")}.o`), object);
+    await writeFile(join(output, build.objects[source]), object);
   }
   await writeFile(join(output, "build.json"), `${JSON.stringify(build, null, 2)}\n`);
 }
