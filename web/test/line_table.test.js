@@ -5,8 +5,8 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { callPath, locations, wasmFrames } from "../src/call_path.js";
 import { decodeLineTable, encodeLineTable } from "../src/line_table_format.js";
-import { buildLineTable, displayName } from "../tools/line_table.js";
-import { readModule } from "../tools/wasm_module.js";
+import { buildLineTable, displayName } from "../src/line_table_build.js";
+import { readModule } from "../src/wasm_module.js";
 
 test("a module's calls: offsets in the module, imports counted first, names", () => {
   // (import "m" "f" (func)) (table 1 funcref)

@@ -235,7 +235,8 @@ function readFunctionNames(reader, end, names) {
 // the name section's names (empty without one).
 export function readModule(bytes) {
   const reader = new Reader(bytes);
-  if (bytes.length < 8 || bytes.readUInt32LE(0) !== MAGIC) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  if (bytes.length < 8 || view.getUint32(0, true) !== MAGIC) {
     throw new Error("not a WebAssembly module");
   }
   reader.at = 8;
