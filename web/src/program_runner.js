@@ -11,13 +11,17 @@ const loaded = new Map();
 const DECODER_LABELS = { CP932: "shift_jis" };
 
 // `program` (an entry of programs.js), once its module and WebAssembly are
-// loaded from their addresses.
+// loaded from their addresses: { run(io) }, which runs it once
+// (runProgram).
 export function loadProgram({ name, module, wasm }) {
   if (!loaded.has(name)) {
     const program = Promise.all([
       siteModule(module),
       WebAssembly.compileStreaming(siteFile(wasm)),
-    ]).then(([loadedModule, compiled]) => ({ create: loadedModule.default, wasm: compiled }));
+    ]).then(([loadedModule, compiled]) => {
+      const shipped = { create: loadedModule.default, wasm: compiled };
+      return { run: (io) => runProgram(shipped, io) };
+    });
     program.catch(() => loaded.delete(name));
     loaded.set(name, program);
   }
@@ -38,10 +42,10 @@ function readersStack() {
 // Runs `program` once. Its dialogue goes to `write` as text; each read of
 // its standard input is answered by `read(capacity, stack)` with at most
 // `capacity` bytes, none at the end of the input; `stack` is the stack
-// trace of the read. Returns the promise of the exit status, and `stop`,
-// which ends the run at once: the instance is dropped where it waits, as a
-// process is killed.
-export function runProgram({ create, wasm }, { write, read }) {
+// trace of the read. Returns `end`, the promise of how it ends ({ status },
+// its exit status), and `stop`, which ends the run at once: the instance
+// is dropped where it waits, as a process is killed.
+function runProgram({ create, wasm }, { write, read }) {
   let stopped = false;
   let decoder = new TextDecoder();
   let failed;
@@ -79,7 +83,7 @@ export function runProgram({ create, wasm }, { write, read }) {
     }
   });
   return {
-    status,
+    end: status.then((code) => ({ status: code })),
     stop() {
       stopped = true;
     },

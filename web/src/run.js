@@ -2,7 +2,7 @@
 // program, its line discipline, how many times it waited for a line, and
 // its state. The page shows the state; nothing reads it back from the page.
 import { BRACKETED_PASTE_ON, LineDiscipline } from "./line_discipline.js";
-import { loadProgram, runProgram } from "./program_runner.js";
+import { loadProgram } from "./program_runner.js";
 
 // A run's states, in the order they come:
 //   "loading"  the program downloads and compiles;
@@ -12,7 +12,10 @@ import { loadProgram, runProgram } from "./program_runner.js";
 //              trace;
 //   "ended"    it has ended, and all its output is shown; `end` says how:
 //              { status } for an exit, { interrupted: true } for Ctrl-C,
-//              { error } for a program that could not run.
+//              { stopped: true } for the page's Stop, { error } for a
+//              program that could not run; a learner's build may also
+//              end in { trap, fn }, a trap in the function `fn`, or
+//              { outOfMemory: true }.
 export class Run {
   program;
   name;
@@ -26,7 +29,9 @@ export class Run {
   #discipline;
   #stopProgram = () => {};
 
-  // A run of `program` (an entry of programs.js) on `screen`
+  // A run of `program` (an entry of programs.js, or the learner's build of
+  // one: the entry with `build` "edited" and `load`, which gives what
+  // loadProgram does) on `screen`
   // (src/screen.js); `onChange` is told of each change of its state, and
   // `onDialogue` of the dialogue as text: what the program writes and each
   // line sent to it as the user finished it, without the keys that edited
@@ -59,13 +64,14 @@ export class Run {
     this.#write(`\x1bc${BRACKETED_PASTE_ON}`);
     this.#onChange(this);
     try {
-      const program = await loadProgram(this.program);
+      const program = await (this.program.load?.() ?? loadProgram(this.program));
       if (this.#discipline.closed) {
         return; // stopped, by another run or by Ctrl-C, while it loaded
       }
       this.#set("running");
-      const execution = runProgram(program, {
+      const execution = program.run({
         write: (text) => this.#write(text),
+        drained: () => this.#screen.drained(),
         read: async (capacity, stack) => {
           this.stack = stack;
           const bytes = await this.#discipline.read(capacity);
@@ -74,7 +80,7 @@ export class Run {
         },
       });
       this.#stopProgram = execution.stop;
-      await this.#finish({ status: await execution.status });
+      await this.#finish(await execution.end);
     } catch (error) {
       console.error(error);
       await this.#finish({ error });
@@ -91,6 +97,11 @@ export class Run {
     this.#onChange = () => {};
     this.#onDialogue = () => {};
     this.#halt();
+  }
+
+  // Ends the run at once, as Stop does, and says so.
+  kill() {
+    this.#finish({ stopped: true });
   }
 
   #halt() {
