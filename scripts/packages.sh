@@ -81,10 +81,11 @@ require_web_page() {
 }
 
 # What testing the web page needs besides (scripts/web.sh, the browser
-# stage of the full gate): Chromium with Japanese fonts.
+# stage of the full gate): Chromium and Firefox ESR, with Japanese fonts.
 ensure_web_tools() {
   ensure_page_tools &&
-    ensure_packages chromium fonts-noto-cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+    ensure_packages chromium firefox-esr \
+      fonts-noto-cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 }
 
 # Prints the Windows build whose tests can run under Wine here: x86, the

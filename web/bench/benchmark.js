@@ -65,8 +65,11 @@ console.log(
     ...(await sizes([PROGRAMS.at(-1).module])).map(kib),
   ]),
 );
-const xterm = files.filter((file) => file.startsWith("vendor/"));
-const pageFiles = files.filter((file) => !programFiles.has(file) && !xterm.includes(file));
+const xterm = files.filter((file) => file.startsWith("vendor/xterm."));
+const editor = files.filter((file) => file === "vendor/codemirror.mjs");
+const pageFiles = files.filter(
+  (file) => !programFiles.has(file) && !xterm.includes(file) && !editor.includes(file),
+);
 console.log(
   row(["the page's own files (HTML, CSS, modules)", ...(await sizes(pageFiles)).map(kib)]),
 );
@@ -75,6 +78,12 @@ console.log(
   row(["the files the page shows, all programs' (`sources/`)", ...(await sizes(shown)).map(kib)]),
 );
 console.log(row(["xterm.js (`xterm.mjs`, `xterm.css`)", ...(await sizes(xterm)).map(kib)]));
+console.log(
+  row([
+    "CodeMirror (`codemirror.mjs`, loaded on the first edit)",
+    ...(await sizes(editor)).map(kib),
+  ]),
+);
 const single = await readFile(SINGLE_FILE);
 const { gzipSync } = await import("node:zlib");
 console.log(

@@ -15,7 +15,10 @@
 //                                    "ended" (and all its output shown).
 //                                    data-reads counts the reads of the
 //                                    run that waited for the user;
-//                                    data-program names its program.
+//                                    data-program names its program, and
+//                                    data-build says whether it is the
+//                                    "original" or the learner's "edited"
+//                                    build.
 //   #run-again                       Runs the program again; so does Enter
 //                                    once it has ended.
 //   #line-input                      On a touch screen ((pointer: coarse)),
@@ -57,7 +60,15 @@
 //                                    that line. Empty until the program's
 //                                    line table loads, after the first
 //                                    prompt once #source is in view, and
-//                                    where it cannot.
+//                                    where it cannot, and for a learner's
+//                                    build.
+//   #edit, #restore, #build,         Editing and building the program's
+//   #build-status, #diagnostics,     files, what the compiler said, and
+//   #share, #share-link,             the link that carries the edits
+//   #share-note                      (src/editing.js); the fragment
+//                                    #enemy_one:<edits> opens one.
+//   #stop                            While a learner's build runs, ends it
+//                                    at once.
 import programs from "../programs.js";
 import { wireLanguageSwitch } from "./language_switch.js";
 import { ENTER } from "./line_discipline.js";
@@ -81,7 +92,12 @@ const programBefore = (name) => programs[names.indexOf(name) - 1] ?? null;
 setLanguage(startingLanguage());
 const programList = showProgramList(document.getElementById("programs"), names);
 describePrograms();
-const selected = () => (names.includes(location.hash.slice(1)) ? location.hash.slice(1) : names[0]);
+// The address's fragment names the program, and after a colon may carry a
+// learner's edits (src/share.js).
+const selected = () => {
+  const name = location.hash.slice(1).split(":")[0];
+  return names.includes(name) ? name : names[0];
+};
 nameProgram(selected());
 // The program downloads and compiles while xterm.js loads.
 loadProgram(programNamed(selected()));
@@ -89,6 +105,7 @@ const { Terminal } = await import("../vendor/xterm.mjs");
 
 const status = document.getElementById("status");
 const runAgain = document.getElementById("run-again");
+const stop = document.getElementById("stop");
 const lineInput = document.getElementById("line-input");
 const transcript = new Transcript(document.getElementById("transcript"));
 // A touch screen types into the input line; the terminal only shows.
@@ -168,15 +185,27 @@ const nextTask = () => new Promise((resolve) => setTimeout(resolve));
 // prompt is on screen (the program comes first) and the source section is
 // near the screen, so that a phone, where it is under the terminal, spends
 // nothing on it before the reader scrolls there.
+const sourceView = new SourceView({
+  tabs: document.getElementById("source-tabs"),
+  note: document.getElementById("source-note"),
+  panel: document.getElementById("source-panel"),
+  code: document.getElementById("source-code"),
+  onSelect: (path) => sourcePanel.select(path),
+});
 const sourcePanel = new SourcePanel({
-  view: new SourceView({
-    tabs: document.getElementById("source-tabs"),
-    note: document.getElementById("source-note"),
-    panel: document.getElementById("source-panel"),
-    code: document.getElementById("source-code"),
-  }),
+  view: sourceView,
   pathList: document.getElementById("call-path"),
   wanted: firstPrompt.then(() => inView(document.getElementById("source"))),
+  editing: {
+    elements: {
+      bar: document.getElementById("edit-bar"),
+      edit: document.getElementById("edit"),
+      restore: document.getElementById("restore"),
+      panel: document.getElementById("source-panel"),
+    },
+    // A learner's build runs on the terminal as the programs do.
+    onBuilt: (build) => start(build),
+  },
 });
 
 // Resolves once `element` is near the screen.
@@ -210,6 +239,15 @@ function statusText({ state, end, name }) {
   if (end.error) {
     return say("couldNotRun", name, end.error.message);
   }
+  if (end.stopped) {
+    return say("stopped");
+  }
+  if (end.trap) {
+    return say("trapped", end.fn || "?", end.trap);
+  }
+  if (end.outOfMemory) {
+    return say("outOfMemory");
+  }
   return end.status ? say("endedWithStatus", end.status) : say("ended");
 }
 
@@ -217,23 +255,30 @@ function statusText({ state, end, name }) {
 // again, and where it waits.
 function showRun(run) {
   status.dataset.program = run.name;
+  status.dataset.build = run.program.build ?? "original";
   status.dataset.state = run.state;
   status.dataset.reads = String(run.reads);
   status.textContent = statusText(run);
   runAgain.hidden = !run.ended;
+  stop.hidden = run.ended || run.program.build !== "edited";
   sourcePanel.update(run);
   noteFirstPrompt(run);
 }
 
 let current = null; // the run on the terminal
 
-// Starts the program `name` on the terminal, and gives the place to type
-// the focus unless `focus` is false.
-function start(name, focus = true) {
+// Starts `program` (an entry of programs.js, or a learner's build of one)
+// on the terminal, and gives the place to type the focus unless `focus` is
+// false. A build of the program shown keeps the source as it is.
+function start(program, focus = true) {
+  const { name } = program;
+  const shown = current?.name === name && program.build === "edited";
   current?.stop();
-  current = new Run(programNamed(name), screen, showRun, (text) => transcript.write(text));
+  current = new Run(program, screen, showRun, (text) => transcript.write(text));
   nameProgram(name);
-  sourcePanel.showProgram(programNamed(name), programBefore(name));
+  if (!shown) {
+    sourcePanel.showProgram(programNamed(name), programBefore(name));
+  }
   if (focus) {
     focusInput();
   }
@@ -245,14 +290,18 @@ function receive(data) {
   if (!current.ended) {
     current.receive(data);
   } else if (data.includes(ENTER)) {
-    start(current.name);
+    start(current.program);
   }
 }
 terminal.onData(receive);
 wireLineInput(document.getElementById("line-form"), lineInput, receive);
-runAgain.addEventListener("click", () => start(current.name));
+runAgain.addEventListener("click", () => start(current.program));
+stop.addEventListener("click", () => {
+  current.kill();
+  focusInput();
+});
 // A program chosen on a touch screen opens no keyboard over its idea.
-window.addEventListener("hashchange", () => start(selected(), !touch.matches));
+window.addEventListener("hashchange", () => openAddress(!touch.matches));
 
 // The program `name` as the one shown: marked in the list, with its name
 // and idea over the terminal.
@@ -278,5 +327,19 @@ onLanguageChange(() => {
   nameProgram(current.name);
 });
 
+// Starts the program the address names, with the edits a link carries, if
+// it carries any: they are shown, and not built until the learner asks.
+// The address then names the program alone, so that a reload keeps the
+// learner's own edits since.
+async function openAddress(focus) {
+  const program = programNamed(selected());
+  const [, shared] = location.hash.slice(1).split(/:(.*)/s);
+  if (shared !== undefined) {
+    history.replaceState(null, "", `#${program.name}`);
+    await (await sourcePanel.editing()).openShared(program, shared);
+  }
+  start(program, focus);
+}
+
 // A touch screen's keyboard opens when the reader taps, not at once.
-start(selected(), !touch.matches);
+openAddress(!touch.matches);

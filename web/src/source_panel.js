@@ -4,7 +4,9 @@
 // it waits. What it shows loads once it is wanted (after the first prompt,
 // with the panel in view), and once only: the files' texts, each program's
 // line table, and the modules that show the path. Where a table cannot
-// load, the panel shows no path.
+// load, the panel shows no path. The learner's edits (src/editing.js)
+// load once asked for (editing()), or with the texts where edits are kept,
+// and show in place of the files.
 import { siteFile } from "./site_files.js";
 import { onLanguageChange } from "./words.js";
 
@@ -14,16 +16,25 @@ export class SourcePanel {
   #wanted;
   #texts = new Map(); // address -> the promise of the file's text
   #tables = new Map(); // program name -> { table }: its table once loaded, or null
+  #builtTables = new WeakMap(); // a learner's build -> its table, decoded
   #pathCode = null; // the functions of the modules that show the path, once loaded
   #pathCodeLoaded;
   #program = null; // the program shown
   #before = null; // the program before it, or null
   #run = null; // the run last shown
+  #editingOptions;
+  #editing = null; // the promise of the Editing, once loaded
 
   // `view` shows the files (a SourceView), `pathList` is the list that shows
-  // the path, and `wanted` a promise that the panel may load what it shows.
-  constructor({ view, pathList, wanted }) {
+  // the path, and `wanted` a promise that the panel may load what it shows;
+  // `editing` is { elements, onBuilt }, as Editing takes them, and
+  // elements.edit the button that starts editing.
+  constructor({ view, pathList, wanted, editing }) {
     this.#view = view;
+    this.#editingOptions = editing;
+    editing.elements.edit.addEventListener("click", async () =>
+      (await this.editing()).toggleEditing(),
+    );
     this.#pathList = pathList;
     this.#wanted = wanted;
     this.#pathCodeLoaded = wanted
@@ -47,20 +58,64 @@ export class SourcePanel {
     this.#before = before;
     this.#run = null;
     this.#view.show(program.files, before === null);
+    this.#editing?.then((editing) => editing.showProgram(program));
     this.#loadTable(program);
     this.#fill(program);
+  }
+
+  // The learner's editing (src/editing.js), loaded once.
+  editing() {
+    this.#editing ??= import("./editing.js").then(({ Editing }) => {
+      const { elements, onBuilt } = this.#editingOptions;
+      const editing = new Editing(elements, { sourcePanel: this, view: this.#view, onBuilt });
+      if (this.#program) {
+        editing.showProgram(this.#program);
+      }
+      return editing;
+    });
+    return this.#editing;
+  }
+
+  // The file `path` was selected.
+  select(path) {
+    this.#editing?.then((editing) => editing.select(path));
+  }
+
+  // The learner's edits of the program `name`: none unless edits are kept,
+  // and then editing loads to show them.
+  async #editsOf(name) {
+    if (this.#editing === null) {
+      const { Edits } = await import("./edits.js");
+      if (!Edits.kept()) {
+        return {};
+      }
+    }
+    return (await this.editing()).editsOf(name);
+  }
+
+  // Shows the program shown again, with the learner's edits as they are now.
+  refresh() {
+    if (this.#program) {
+      this.#fill(this.#program);
+    }
+  }
+
+  // The texts of `program`'s files as the site has them: path -> text.
+  originalsOf(program) {
+    return this.#textsOf(program, {});
   }
 
   // Shows where `run` (src/run.js), a run of the program shown, is, in the
   // same moment as its state: while it waits, the path and lines of its
   // read; while it works, those of its last wait; none before its first
-  // wait (or its program's line table) or once it has ended.
+  // wait (or its program's line table) or once it has ended. A learner's
+  // build brings its own table.
   update(run) {
     this.#run = run;
     if (run.state === "running") {
       return;
     }
-    const table = run.state === "waiting" ? this.#tables.get(run.name)?.table : null;
+    const table = run.state === "waiting" ? this.#tableOf(run.program) : null;
     const code = this.#pathCode;
     const steps = table
       ? code.callPath(
@@ -77,14 +132,29 @@ export class SourcePanel {
     this.#view.follow(code.locations(steps));
   }
 
+  // The line table of `program`'s run, decoded, or null while it cannot be.
+  #tableOf(program) {
+    if (program.build !== "edited") {
+      return this.#tables.get(program.name)?.table ?? null;
+    }
+    if (this.#pathCode === null) {
+      this.#pathCodeLoaded.then(() => this.#run?.program === program && this.update(this.#run));
+      return null;
+    }
+    if (!this.#builtTables.has(program)) {
+      this.#builtTables.set(program, this.#pathCode.decodeLineTable(program.builtLineTable));
+    }
+    return this.#builtTables.get(program);
+  }
+
   // Gives the view the texts of `program`'s files and of the program before
   // it once they are in, if it still shows `program`.
   async #fill(program) {
     const before = this.#before;
     await this.#wanted;
     const [own, previous] = await Promise.all([
-      this.#textsOf(program),
-      before && this.#textsOf(before),
+      this.#editsOf(program.name).then((edits) => this.#textsOf(program, edits)),
+      before && this.#textsOf(before, {}),
     ]);
     await new Promise((resolve) => setTimeout(resolve)); // a task of its own
     if (this.#program === program) {
@@ -92,8 +162,9 @@ export class SourcePanel {
     }
   }
 
-  // The texts of `program`'s files: path -> text, each fetched once.
-  async #textsOf(program) {
+  // The texts of `program`'s files, with `edits` ({ path: text }) in place
+  // of the site's: path -> text, each fetched once.
+  async #textsOf(program, edits) {
     const text = (address) => {
       if (!this.#texts.has(address)) {
         this.#texts.set(
@@ -104,7 +175,12 @@ export class SourcePanel {
       return this.#texts.get(address);
     };
     return new Map(
-      await Promise.all(program.files.map(async (file) => [file.path, await text(file.address)])),
+      await Promise.all(
+        program.files.map(async (file) => [
+          file.path,
+          edits[file.path] ?? (await text(file.address)),
+        ]),
+      ),
     );
   }
 

@@ -47,10 +47,13 @@ export class SourceView {
   #shown = null; // { path, lines, note } of the file on show, once built
   #highlighted = null; // its highlighted line's element
   #scrollTo = null; // the line to bring into view once the panel is rendered
+  #onSelect;
 
   // `tabs` holds the tabs, `note` says what is marked, `panel` (a <pre>)
-  // scrolls the source in `code`.
-  constructor({ tabs, note, panel, code }) {
+  // scrolls the source in `code`; `onSelect` hears of the path of each file
+  // selected.
+  constructor({ tabs, note, panel, code, onSelect = () => {} }) {
+    this.#onSelect = onSelect;
     this.#tabs = tabs;
     this.#note = note;
     this.#panel = panel;
@@ -114,6 +117,25 @@ export class SourceView {
     this.#select(path);
   }
 
+  // The path of the file shown.
+  get selected() {
+    return this.#selected;
+  }
+
+  // Marks the tabs of the files in `paths` as edited, named so by
+  // `description`.
+  markEdited(paths, description) {
+    for (const tab of this.#tabs.children) {
+      const edited = paths.includes(tab.dataset.path);
+      tab.dataset.edited = String(edited);
+      if (edited) {
+        tab.setAttribute("aria-description", description);
+      } else {
+        tab.removeAttribute("aria-description");
+      }
+    }
+  }
+
   #select(path) {
     const another = path !== this.#selected;
     this.#selected = path;
@@ -126,6 +148,7 @@ export class SourceView {
       }
     }
     this.#render(another);
+    this.#onSelect(path);
   }
 
   // Shows the selected file, built once for as long as it stays selected,

@@ -39,6 +39,10 @@ export const WORDS = {
     sourceTitle: "ソース",
     files: "ファイル",
     callPathTitle: "入力を待っている場所",
+    edit: "編集",
+    restore: "元に戻す",
+    edited: "編集済み",
+    stop: "停止",
   },
   en: {
     title: "Enemy series — enemies as C++ classes",
@@ -68,6 +72,10 @@ export const WORDS = {
     sourceTitle: "Source",
     files: "Files",
     callPathTitle: "Where the program waits for input",
+    edit: "Edit",
+    restore: "Restore",
+    edited: "edited",
+    stop: "Stop",
   },
 };
 
@@ -132,17 +140,30 @@ export function currentLanguage() {
   return language;
 }
 
+// Adds `more` ({ language: { key: word } }) to the page's words: those of
+// a part of the page that loads later.
+export function addWords(more) {
+  for (const each of LANGUAGES) {
+    Object.assign(WORDS[each], more[each]);
+  }
+}
+
 // Speaks `chosen` from now on, and puts index.html's words in it.
 export function setLanguage(chosen) {
   language = LANGUAGES.includes(chosen) ? chosen : LANGUAGES[0];
   document.documentElement.lang = language;
-  for (const element of document.querySelectorAll("[data-words]")) {
+  fillWords(document);
+  for (const listener of listeners) {
+    listener(language);
+  }
+}
+
+// Puts the words of the elements in `root` in the page's language.
+export function fillWords(root) {
+  for (const element of root.querySelectorAll("[data-words]")) {
     element.textContent = WORDS[languageOf(element)][element.dataset.words];
   }
   for (const element of document.querySelectorAll("[data-words-label]")) {
     element.setAttribute("aria-label", WORDS[languageOf(element)][element.dataset.wordsLabel]);
-  }
-  for (const listener of listeners) {
-    listener(language);
   }
 }

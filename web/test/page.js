@@ -31,6 +31,8 @@ const CHROMIUM = process.env.ENEMY_CHROMIUM ?? "/usr/bin/chromium";
 
 // How long a program may take to answer a line.
 const ANSWER_TIMEOUT_MS = 30_000;
+// How long a build may take, with the compiler's first load.
+const BUILD_TIMEOUT_MS = 180_000;
 
 // Chromium with a fresh profile, and the page it opens: by default the
 // site, served beside it; with `copy` "single-file" (or ENEMY_PAGE set to
@@ -350,13 +352,13 @@ export class ProgramPage {
   // they were typed; a clear leaves only what follows it. The dialogue must
   // be used up when the program ends. With `screenshot`, the last wait that
   // shows all of the dialogue is kept there.
-  async playRow(program, row, { screenshot = null } = {}) {
+  async playRow(program, row, { screenshot = null, begin = () => this.start(program) } = {}) {
     const dialogue = follower(row.dialogue);
     const { lines, rest } = typedLines(row.input);
     // Ctrl-D sends a last line that has no line end, and then ends the input.
     const keys = [...lines.map((line) => ({ line })), ...(rest ? [{ rest }] : []), { end: true }];
 
-    let status = await this.start(program);
+    let status = await begin();
     for (const key of keys) {
       if (status.state === "ended") {
         break; // the program did not read the rest, as it would not from a pipe
@@ -382,6 +384,72 @@ export class ProgramPage {
     assert.equal(status.state, "ended", "the program still waits after the end of the input");
     dialogue.checkEnd(await this.screen());
   }
+  // Edits the file `path` of the program shown: opens the editor if it is
+  // not open, selects the file's tab, and replaces its whole text with
+  // `text`, as Ctrl-A and an input method's commit do.
+  async editFile(path, text) {
+    const choose = (selector) => (this.touch ? this.tap(selector) : this.page.click(selector));
+    if ((await this.page.$eval("#edit", (edit) => edit.getAttribute("aria-pressed"))) !== "true") {
+      await choose("#edit");
+    }
+    await choose(`#source-tabs [data-path="${path}"]`);
+    await this.page.waitForFunction(
+      (shown) =>
+        document.querySelector("#source-tabs [aria-selected=true]")?.dataset.path === shown,
+      {},
+      path,
+    );
+    await this.page.waitForSelector("#editor .cm-content");
+    if (this.touch) {
+      await this.tap("#editor .cm-content");
+    } else {
+      await this.page.focus("#editor .cm-content");
+    }
+    await this.control("a");
+    await this.insertText(text);
+  }
+
+  // Builds the program shown with its edits, by the button, and waits for
+  // the build to end: its state, "built" or "failed".
+  async build() {
+    const choose = (selector) => (this.touch ? this.tap(selector) : this.page.click(selector));
+    if ((await this.page.$("#build")) === null) {
+      await choose("#edit"); // the controls of building come with the editor
+      await this.page.waitForSelector("#build");
+    }
+    await choose("#build");
+    return this.buildEnded();
+  }
+
+  async buildEnded() {
+    const state = () => document.getElementById("build-status").dataset.state;
+    await this.page.waitForFunction(
+      (ended) => ended.includes(document.getElementById("build-status").dataset.state),
+      { timeout: BUILD_TIMEOUT_MS },
+      ["built", "failed", "unavailable"],
+    );
+    return this.page.evaluate(state);
+  }
+
+  // Waits for the learner's build to wait for its first line, or end,
+  // after the page started it; then focuses the terminal, and returns the
+  // status.
+  async startedBuild() {
+    await this.page.waitForFunction(
+      () => {
+        const { state, reads, build } = document.getElementById("status").dataset;
+        return build === "edited" && (state === "ended" || (state === "waiting" && reads > 0));
+      },
+      { timeout: ANSWER_TIMEOUT_MS },
+    );
+    if (this.touch) {
+      await this.tap("#terminal");
+    } else {
+      await this.page.focus(".xterm-helper-textarea");
+    }
+    return this.status();
+  }
+
   // The dialogue as assistive technology gets it, from Chromium's
   // accessibility tree, not the DOM: the live region that holds it, with
   // its liveness ("polite", "assertive" or null) and the text of each of

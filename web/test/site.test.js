@@ -107,12 +107,27 @@ const PAGE = {
   "src/main.js": 'import "./a.js"; import programs from "../programs.js"; import("./b.js");',
   "src/a.js": 'import "./c.js";',
   "src/b.js": "",
-  "src/c.js": 'export const late = () => import("./d.js");',
-  "src/d.js": "",
+  "src/c.js": [
+    'export const late = () => import("./d.js");',
+    'export const worker = () => new Worker(new URL("./w.js", import.meta.url), { type: "module" });',
+  ].join("\n"),
+  "src/d.js": 'export const style = new URL("../d.css", import.meta.url);',
+  "d.css": "",
+  "src/w.js": 'import "./e.js";',
+  "src/e.js": "",
   "src/service_worker.js": "",
+  // What only a learner's build fetches: the compiler, and the library
+  // built ahead with its headers and sources.
+  "compiler/bundle.js": "",
+  "compiler/llvm.wasm": "",
+  "wasi/build.json": JSON.stringify({
+    headers: ["shared/x.h", "shared/z.h"],
+    objects: { "shared/y.cpp": "y.o" },
+  }),
+  "wasi/y.o": "",
 };
 
-test("the site: the page's modules as they import each other, and each program's files once", async () => {
+test("the site: the page's modules as they import each other, with the workers they start, and each program's files once", async () => {
   const page = await pageWith(PAGE);
   try {
     const site = await siteOf(page);
@@ -120,6 +135,7 @@ test("the site: the page's modules as they import each other, and each program's
     // what a later module imports on demand, when it does.
     assert.deepEqual(site.preloads, ["src/b.js", "src/a.js", "programs.js", "src/c.js"]);
     assert.deepEqual(site.files.sort(), [
+      "d.css",
       "index.html",
       "programs.js",
       "programs/p.js",
@@ -135,8 +151,19 @@ test("the site: the page's modules as they import each other, and each program's
       "src/b.js",
       "src/c.js",
       "src/d.js",
+      "src/e.js",
       "src/main.js",
+      "src/w.js",
       "style.css",
+    ]);
+    // Those come later, and a file the site holds already comes once.
+    assert.deepEqual(site.later, [
+      "compiler/bundle.js",
+      "compiler/llvm.wasm",
+      "wasi/build.json",
+      "wasi/y.o",
+      "sources/shared/z.h",
+      "sources/shared/y.cpp",
     ]);
   } finally {
     await rm(page, { recursive: true });

@@ -36,11 +36,46 @@ const WORKER = "src/service_worker.js";
 // The text of each match of `pattern`'s first group in `html`.
 const each = (html, pattern) => [...html.matchAll(pattern)].map((match) => match[1]);
 
+// What `modules` of `page` name by their own address: { workers,
+// stylesheets }, the modules they start as Web Workers
+// (new Worker(new URL("./name.js", import.meta.url))) and the style sheets
+// they link (new URL("../name.css", import.meta.url)), by their paths in
+// `page`.
+async function namedBy(page, modules) {
+  const workers = [];
+  const stylesheets = [];
+  for (const module of modules) {
+    const source = await readFile(join(page, module), "utf8");
+    const named = (pattern) =>
+      [...source.matchAll(pattern)].map(([, name]) => join(dirname(module), name));
+    workers.push(...named(/new Worker\(\s*new URL\("([^"]+)", import\.meta\.url\)/g));
+    stylesheets.push(...named(/new URL\("([^"]+\.css)", import\.meta\.url\)/g));
+  }
+  return { workers, stylesheets };
+}
+
 // The modules of the page that `entry` starts: all that it reaches (paths
-// in `page`), and those to preload with it.
+// in `page`), with the workers they start and theirs; those to preload
+// with it; and the style sheets they link.
 async function moduleGraph(page, entry) {
+  let entries = [entry];
+  for (;;) {
+    const { metafile, imports } = await graphOf(page, entries);
+    const reached = Object.keys(metafile.inputs);
+    const { workers, stylesheets } = await namedBy(page, reached);
+    const more = [...new Set([entry, ...workers])];
+    if (more.length === entries.length) {
+      return { modules: reached, preloads: preloadsOf(entry, imports), stylesheets };
+    }
+    entries = more;
+  }
+}
+
+// esbuild's graph of the modules `entries` reach: { metafile, imports },
+// where imports(module) lists the imports of a module reached.
+async function graphOf(page, entries) {
   const { metafile } = await build({
-    entryPoints: [entry],
+    entryPoints: entries,
     absWorkingDir: page,
     bundle: true,
     splitting: true,
@@ -51,6 +86,12 @@ async function moduleGraph(page, entry) {
     logLevel: "silent",
   });
   const imports = (module) => metafile.inputs[module].imports.filter((each) => !each.external);
+  return { metafile, imports };
+}
+
+// The modules to preload with `entry`: those it imports at once, statically
+// or not, with those they import statically.
+function preloadsOf(entry, imports) {
   const staticClosure = (roots) => {
     const reached = [];
     const pending = [...roots];
@@ -70,8 +111,7 @@ async function moduleGraph(page, entry) {
   const atOnce = imports(entry)
     .filter((each) => each.kind === "dynamic-import")
     .map((each) => each.path);
-  const preloads = staticClosure([entry, ...atOnce]).filter((module) => module !== entry);
-  return { modules: Object.keys(metafile.inputs), preloads };
+  return staticClosure([entry, ...atOnce]).filter((module) => module !== entry);
 }
 
 // What the site of the page in `page` holds: { html, entry, stylesheets,
@@ -83,7 +123,8 @@ export async function siteOf(page) {
   const html = await readFile(join(page, "index.html"), "utf8");
   const stylesheets = each(html, /<link rel="stylesheet" href="([^"]+)"/g);
   const [entry] = each(html, /<script type="module" src="([^"]+)"><\/script>/g);
-  const { modules, preloads } = await moduleGraph(page, entry);
+  const graph = await moduleGraph(page, entry);
+  const { modules, preloads } = graph;
   const unused = (await readdir(join(page, "src")))
     .map((file) => `src/${file}`)
     .filter((module) => module !== WORKER && !modules.includes(module));
@@ -99,9 +140,28 @@ export async function siteOf(page) {
   ]);
   // Programs share the library's files, and a service worker's cache
   // refuses to be filled with one file twice.
-  const files = [...new Set(["index.html", ...stylesheets, ...modules, ...programFiles])];
-  files.forEach(fileType);
-  return { html, entry, stylesheets, preloads, programs, files };
+  const files = [
+    ...new Set(["index.html", ...stylesheets, ...graph.stylesheets, ...modules, ...programFiles]),
+  ];
+  const later = (await laterFiles(page)).filter((file) => !files.includes(file));
+  [...files, ...later].forEach(fileType);
+  return { html, entry, stylesheets, preloads, programs, files, later };
+}
+
+// The files the site serves only once the learner builds an edit, which
+// the service worker keeps as they are first fetched rather than all at
+// once: the compiler, as its folder holds it, and the library as the
+// compiler built it ahead (wasi/build.json), with its objects, headers
+// and sources.
+async function laterFiles(page) {
+  const compiler = (await readdir(join(page, "compiler"))).sort().map((file) => `compiler/${file}`);
+  const library = JSON.parse(await readFile(join(page, "wasi/build.json"), "utf8"));
+  return [
+    ...compiler,
+    "wasi/build.json",
+    ...Object.values(library.objects).map((object) => `wasi/${object}`),
+    ...[...library.headers, ...Object.keys(library.objects)].map((path) => `sources/${path}`),
+  ];
 }
 
 // `html` with its words in its language, or each element's own: the text
@@ -174,16 +234,24 @@ async function minified(file, content) {
   }
 }
 
+// Beyond this size a file is stored compressed with gzip alone, at its
+// default level: Brotli's best takes minutes on the compiler's tens of
+// megabytes.
+const LARGE = 4 * 1024 * 1024;
+
 // Writes `content` as `path`, and beside it each compressed form that is
 // smaller.
 async function store(path, content) {
   const bytes = Buffer.from(content);
   await mkdir(dirname(path), { recursive: true });
   await writeFile(path, bytes);
-  const forms = [
-    [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })],
-    [".gz", gzipSync(bytes, { level: 9 })],
-  ];
+  const forms =
+    bytes.length > LARGE
+      ? [[".gz", gzipSync(bytes)]]
+      : [
+          [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })],
+          [".gz", gzipSync(bytes, { level: 9 })],
+        ];
   for (const [suffix, compressed] of forms) {
     if (compressed.length < bytes.length) {
       await writeFile(path + suffix, compressed);
@@ -201,7 +269,20 @@ async function main([page, siteFolder, singleFile]) {
     version.update(`${file}\0`).update(content).update("\0");
     await store(join(siteFolder, file), content);
   }
-  const manifest = { version: version.digest("hex").slice(0, 16), files: site.files };
+  // The files kept later are stored as they are, and versioned apart, so
+  // that a new build of the page keeps the compiler a reader already has.
+  const laterVersion = createHash("sha256");
+  for (const file of site.later) {
+    const content = await readFile(join(page, file));
+    laterVersion.update(`${file}\0`).update(content).update("\0");
+    await store(join(siteFolder, file), content);
+  }
+  const laterFolders = [...new Set(site.later.map((file) => file.replace(/\/.*/s, "/")))];
+  const manifest = {
+    version: version.digest("hex").slice(0, 16),
+    files: site.files,
+    later: { version: laterVersion.digest("hex").slice(0, 16), folders: laterFolders },
+  };
   const worker = await minified("sw.js", await readFile(join(page, WORKER)));
   await store(join(siteFolder, "sw.js"), `const SITE=${JSON.stringify(manifest)};\n${worker}`);
   await buildSingleFile(page, siteFolder, site, singleFile);

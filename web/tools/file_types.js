@@ -16,6 +16,9 @@ export const FILE_TYPES = {
   ".wasm": { contentType: "application/wasm", text: false },
   ".cpp": { contentType: TEXT, text: true },
   ".h": { contentType: TEXT, text: true },
+  ".txt": { contentType: TEXT, text: true },
+  ".o": { contentType: "application/octet-stream", text: false },
+  ".tar": { contentType: "application/x-tar", text: false },
 };
 
 // The kind of the site's file at `path`.

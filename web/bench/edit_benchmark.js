@@ -1,0 +1,192 @@
+// Measures building the learner's edits in the page, as docs/benchmarks.md
+// reports it, and prints the tables as Markdown:
+//   1. the compiler's bytes and the library's for builds (the site's
+//      later files, fetched on the first build), as stored and as served
+//      (gzip for the compiler's large files, Brotli for the rest);
+//   2. the compiler's first load and start in a new tab, its files in the
+//      service worker's cache: from Build to the compiling state;
+//   3. from Build to the edited program's first prompt once the compiler
+//      is loaded, per program (an edit of main.cpp, which is compiled);
+//   4. the longest main-thread task while an edit that prints without end
+//      runs (Chromium reports the tasks over 50 ms; 0 for none).
+//   node web/bench/edit_benchmark.js [runs]
+// scripts/benchmark-web.sh runs it after web/bench/benchmark.js.
+import { readFile, stat } from "node:fs/promises";
+import { join } from "node:path";
+import { median } from "../test/lighthouse.js";
+import { PROGRAMS, SITE, siteAddressOf, startBrowser } from "../test/page.js";
+import { siteOf } from "../tools/build_site.js";
+
+const runs = Number(process.argv[2] ?? 5);
+const { later } = await siteOf(join(SITE, "..", "page"));
+
+const kib = (bytes) => (bytes / 1024).toFixed(1);
+const mib = (bytes) => (bytes / 1024 / 1024).toFixed(1);
+const row = (cells) => `| ${cells.join(" | ")} |`;
+const spread = (values) =>
+  `${median(values).toFixed(0)} / ${Math.min(...values).toFixed(0)} / ${Math.max(...values).toFixed(0)}`;
+
+// The bytes of `files` as stored, and as served: the smallest stored form.
+async function sizes(files) {
+  let raw = 0;
+  let served = 0;
+  for (const file of files) {
+    const path = join(SITE, file);
+    const size = (await stat(path)).size;
+    const forms = await Promise.all(
+      [".br", ".gz"].map((suffix) =>
+        stat(path + suffix).then(
+          (info) => info.size,
+          () => size,
+        ),
+      ),
+    );
+    raw += size;
+    served += Math.min(size, ...forms);
+  }
+  return { raw, served };
+}
+
+console.log("The files of the learner's builds, fetched on the first build:\n");
+console.log(row(["what", "stored", "served"]));
+console.log(row(["---", "---:", "---:"]));
+const compiler = await sizes(later.filter((file) => file.startsWith("compiler/")));
+const library = await sizes(later.filter((file) => !file.startsWith("compiler/")));
+console.log(
+  row(["the compiler (`compiler/`)", `${mib(compiler.raw)} MiB`, `${mib(compiler.served)} MiB`]),
+);
+console.log(
+  row([
+    "the library for builds (`wasi/`, its headers and sources)",
+    `${kib(library.raw)} KiB`,
+    `${kib(library.served)} KiB`,
+  ]),
+);
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 1000));
+const session = await startBrowser();
+
+// Presses Build on `page` (a ProgramPage) and waits until the build state
+// is `state`; the milliseconds it took.
+async function buildUntil(page, state) {
+  await page.page.evaluate(() => {
+    window.buildPressed = performance.now();
+  });
+  await page.page.click("#build");
+  return page.page.evaluate(
+    (wanted) =>
+      new Promise((resolve) => {
+        const check = () => {
+          const { state: now } = document.getElementById("build-status").dataset;
+          if (now === wanted || now === "failed") {
+            resolve(performance.now() - window.buildPressed);
+          } else {
+            requestAnimationFrame(check);
+          }
+        };
+        check();
+      }),
+    state,
+  );
+}
+
+// A page of `context` on `program` with the editor open.
+async function editing(program, context) {
+  const page = await session.newPage({ context });
+  await page.start(program);
+  await page.page.click("#edit");
+  await page.page.waitForSelector("#build");
+  return page;
+}
+
+// The compiler loaded once, so that the service worker keeps it; then each
+// new tab loads it from there.
+const context = await session.browser.createBrowserContext();
+const first = await editing("enemy_one", context);
+await first.page.evaluate(() => navigator.serviceWorker.ready);
+await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+await buildUntil(first, "built");
+const loads = [];
+for (let run = 0; run < runs; run++) {
+  await settle();
+  const page = await editing("enemy_one", context);
+  loads.push(await buildUntil(page, "compiling"));
+  await page.buildEnded();
+  await page.close();
+}
+console.log(
+  `\nThe compiler's first load and start in a new tab, from the service worker's cache: from Build to compiling (ms, median / min / max of ${runs}): ${spread(loads)}\n`,
+);
+
+// From Build to the first prompt, the compiler loaded: each program's
+// main.cpp edited (a comment added), so that the build compiles it.
+console.log(
+  `From Build to the edited program's first prompt, the compiler loaded (ms, median / min / max of ${runs}):\n`,
+);
+console.log(row(["program", "Build to first prompt"]));
+console.log(row(["---", "---:"]));
+const page = await editing("enemy_one", context);
+await buildUntil(page, "built");
+const medians = [];
+for (const { name, files } of PROGRAMS) {
+  await page.page.goto(`${session.url}#${name}`);
+  await page.waitForInput(0, name);
+  const main = await readFile(siteAddressOf(files[0].path), "utf8");
+  const times = [];
+  for (let run = 0; run < runs; run++) {
+    await page.editFile(files[0].path, `${main}// run ${run}\n`);
+    await settle();
+    await page.page.evaluate(() => {
+      window.buildPressed = performance.now();
+    });
+    await page.page.click("#build");
+    times.push(
+      await page.page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            const check = () => {
+              const { state, build, reads } = document.getElementById("status").dataset;
+              if (build === "edited" && state === "waiting" && Number(reads) > 0) {
+                resolve(performance.now() - window.buildPressed);
+              } else {
+                requestAnimationFrame(check);
+              }
+            };
+            check();
+          }),
+      ),
+    );
+  }
+  medians.push(median(times));
+  console.log(row([`\`${name}\``, spread(times)]));
+}
+console.log(`\nMedian over the six programs: ${median(medians).toFixed(0)} ms.`);
+
+// The longest main-thread task while an endless print runs, five seconds.
+const longest = [];
+const printer = '#include "console.h"\nint main() {\n  for (;;) {\n    Printf("x");\n  }\n}\n';
+for (let run = 0; run < runs; run++) {
+  await page.page.goto(`${session.url}#enemy_one`);
+  await page.waitForInput(0, "enemy_one");
+  await page.editFile(PROGRAMS[0].files[0].path, printer);
+  await page.page.evaluate(() => {
+    window.longestTask = 0;
+    new PerformanceObserver((list) => {
+      for (const task of list.getEntries()) {
+        window.longestTask = Math.max(window.longestTask, task.duration);
+      }
+    }).observe({ type: "longtask" });
+  });
+  await page.page.click("#build");
+  await page.page.waitForFunction(
+    () => document.getElementById("status").dataset.build === "edited",
+    { timeout: 60_000 },
+  );
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  longest.push(await page.page.evaluate(() => window.longestTask));
+  await page.page.click("#stop");
+}
+console.log(
+  `\nThe longest main-thread task while an edit prints without end, five seconds (ms, median / min / max of ${runs}; Chromium reports only tasks over 50 ms): ${spread(longest)}`,
+);
+await session.close();

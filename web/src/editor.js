@@ -1,0 +1,101 @@
+// The code editor where the learner edits a program's files: CodeMirror 6,
+// which works with screen readers, touch and input methods. The page loads
+// it when the learner first edits, never before. Tab indents; Escape and
+// then Tab leave the editor, as the key help says, so that the keyboard is
+// never trapped; Ctrl-Enter builds and runs.
+import {
+  EditorState,
+  EditorView,
+  cpp,
+  defaultHighlightStyle,
+  defaultKeymap,
+  highlightActiveLine,
+  highlightActiveLineGutter,
+  history,
+  historyKeymap,
+  indentUnit,
+  indentWithTab,
+  keymap,
+  lineNumbers,
+  lintGutter,
+  setDiagnostics,
+  syntaxHighlighting,
+} from "../vendor/codemirror.mjs";
+
+export class Editor {
+  path = null; // the file shown
+  #view;
+  #extensions;
+  #states = new Map(); // path -> the file's editor state, with its history
+
+  // An editor in `parent`, named `label` for screen readers; `onChange`
+  // hears of each change (path, text), and `onBuild` of Ctrl-Enter.
+  constructor(parent, { label, onChange, onBuild }) {
+    this.#view = new EditorView({
+      parent,
+      dispatch: (transaction) => {
+        this.#view.update([transaction]);
+        if (transaction.docChanged) {
+          onChange(this.path, this.#view.state.doc.toString());
+        }
+      },
+    });
+    this.#view.contentDOM.setAttribute("aria-label", label);
+    this.#extensions = [
+      lineNumbers(),
+      highlightActiveLineGutter(),
+      highlightActiveLine(),
+      history(),
+      lintGutter(),
+      indentUnit.of("  "),
+      cpp(),
+      syntaxHighlighting(defaultHighlightStyle),
+      EditorView.lineWrapping,
+      keymap.of([
+        { key: "Mod-Enter", run: () => (onBuild(), true) },
+        ...defaultKeymap,
+        ...historyKeymap,
+        indentWithTab,
+      ]),
+    ];
+  }
+
+  // Shows the file `path` with `text`, keeping each file's own history.
+  show(path, text) {
+    if (this.path !== null) {
+      this.#states.set(this.path, this.#view.state);
+    }
+    this.path = path;
+    let state = this.#states.get(path);
+    if (!state || state.doc.toString() !== text) {
+      state = EditorState.create({ doc: text, extensions: this.#extensions });
+    }
+    this.#view.setState(state);
+  }
+
+  // Puts the cursor at the start of `line` and brings it into view.
+  goTo(line) {
+    const { doc } = this.#view.state;
+    const at = doc.line(Math.min(Math.max(line, 1), doc.lines)).from;
+    this.#view.dispatch({ selection: { anchor: at }, scrollIntoView: true });
+    this.#view.focus();
+  }
+
+  // Marks `diagnostics` (each { line, column, severity, message }) on the
+  // file shown.
+  mark(diagnostics) {
+    const { doc } = this.#view.state;
+    const marks = diagnostics
+      .filter(({ line }) => line >= 1 && line <= doc.lines)
+      .map(({ line, column, severity, message }) => {
+        const { from, to } = doc.line(line);
+        const at = Math.min(from + Math.max(column - 1, 0), to);
+        return { from: at, to: Math.max(at, to), severity, message };
+      });
+    this.#view.dispatch(setDiagnostics(this.#view.state, marks));
+  }
+
+  focus() {
+    this.#view.focus();
+  }
+}

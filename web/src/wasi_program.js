@@ -1,0 +1,61 @@
+// The learner's build of a program, run as the page runs the shipped ones
+// (src/program_runner.js): each run a fresh process, here a Worker of its
+// own (src/wasi_worker.js), which the page can end at any moment.
+import { MEMORY_LIMIT } from "./wasi_compiler.js";
+
+// How close to its limit a program's memory is when a trap counts as
+// running out of it.
+const NEAR_LIMIT = MEMORY_LIMIT - 16 * 1024 * 1024;
+
+// The program of `wasm`, the bytes of a build, as loadProgram gives the
+// shipped ones: { run(io) }.
+export async function wasiProgram(wasm) {
+  const module = await WebAssembly.compile(wasm);
+  return { run: (io) => runBuild(module, io, wasm) };
+}
+
+// The name of the function `index` of `wasm`, as the page shows it.
+async function functionName(wasm, index) {
+  const [{ readModule }, { displayName }] = await Promise.all([
+    import("./wasm_module.js"),
+    import("./line_table_build.js"),
+  ]);
+  const name = index === null ? undefined : readModule(wasm).names.get(index);
+  return name === undefined ? "?" : displayName(name);
+}
+
+// Runs `module` (compiled from `wasm`) once: as runProgram does, its dialogue goes to
+// `io.write` as text and each read is answered by `io.read(capacity,
+// stack)`; `io.drained()` resolves once what was written is on the screen.
+// Returns the promise of how it ends, { status } or { trap, fn } or
+// { outOfMemory: true }, and `stop`, which ends the worker at once.
+function runBuild(module, { write, read, drained }, wasm) {
+  const worker = new Worker(new URL("./wasi_worker.js", import.meta.url), { type: "module" });
+  const decoder = new TextDecoder();
+  const end = new Promise((resolve, reject) => {
+    worker.addEventListener("error", (event) => reject(new Error(event.message)));
+    worker.addEventListener("message", async ({ data }) => {
+      if (data.write) {
+        write(decoder.decode(data.write, { stream: true }));
+        if (data.wait) {
+          await drained();
+          worker.postMessage({ drained: true });
+        }
+      } else if ("read" in data) {
+        worker.postMessage({ input: await read(data.read, data.stack) });
+      } else if ("exit" in data) {
+        resolve({ status: data.exit });
+      } else if (data.memory >= NEAR_LIMIT) {
+        resolve({ outOfMemory: true });
+      } else {
+        resolve({ trap: data.trap, fn: await functionName(wasm, data.fn) });
+      }
+    });
+  });
+  worker.postMessage({ module });
+  end.finally(() => worker.terminate());
+  return {
+    end,
+    stop: () => worker.terminate(),
+  };
+}

@@ -1,0 +1,15 @@
+// The parts of CodeMirror 6 that the page's editor (src/editor.js) uses,
+// bundled by the build into one module, vendor/codemirror.mjs, as xterm.js
+// comes in one.
+export { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
+export { cpp } from "@codemirror/lang-cpp";
+export { defaultHighlightStyle, indentUnit, syntaxHighlighting } from "@codemirror/language";
+export { lintGutter, setDiagnostics } from "@codemirror/lint";
+export { EditorState } from "@codemirror/state";
+export {
+  EditorView,
+  highlightActiveLine,
+  highlightActiveLineGutter,
+  keymap,
+  lineNumbers,
+} from "@codemirror/view";
