@@ -3,8 +3,9 @@
 # section of docs/benchmarks.md (web/bench/benchmark.js): the site's sizes,
 # raw and compressed, the bytes and the time from navigation to the first
 # prompt on screen in headless Chromium, the longest main-thread task while
-# a paste is worked through, and Lighthouse's scores. Builds the page first;
-# takes about eleven minutes on two cores. Not part of the test command.
+# a paste is worked through, and Lighthouse's scores; then the learner's
+# builds (web/bench/edit_benchmark.js). Builds the page first; takes about
+# thirteen minutes on two cores. Not part of the test command.
 #   scripts/benchmark-web.sh [runs per program, 15 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,4 +20,6 @@ echo "Measured $(date +%F) on $(nproc) cores, load average $(cut -d' ' -f1-3 /pr
   "$(chromium --version 2>/dev/null || echo Chromium)."
 echo
 cd web
-exec node bench/benchmark.js "${1:-15}"
+node bench/benchmark.js "${1:-15}"
+echo
+node bench/edit_benchmark.js

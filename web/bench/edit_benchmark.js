@@ -118,6 +118,30 @@ console.log(
   `\nThe compiler's first load and start in a new tab, from the service worker's cache: from Build to compiling (ms, median / min / max of ${runs}): ${spread(loads)}\n`,
 );
 
+// The milliseconds from Build on `page` to the first prompt of the run it
+// starts.
+function buildToFirstPrompt(page) {
+  return page.page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const status = document.getElementById("status");
+        let started = false;
+        const pressed = performance.now();
+        // Every change of the status, so that a short "loading" is seen.
+        const observer = new MutationObserver(() => {
+          const { state, build } = status.dataset;
+          started ||= state === "loading";
+          if (started && build === "edited" && state === "waiting") {
+            observer.disconnect();
+            resolve(performance.now() - pressed);
+          }
+        });
+        observer.observe(status, { attributes: true });
+        document.getElementById("build").click();
+      }),
+  );
+}
+
 // From Build to the first prompt, the compiler loaded: each program's
 // main.cpp edited (a comment added), so that the build compiles it.
 console.log(
@@ -125,44 +149,25 @@ console.log(
 );
 console.log(row(["program", "Build to first prompt"]));
 console.log(row(["---", "---:"]));
-const page = await editing("enemy_one", context);
-await buildUntil(page, "built");
 const medians = [];
 for (const { name, files } of PROGRAMS) {
-  await page.page.goto(`${session.url}#${name}`);
-  await page.waitForInput(0, name);
+  const page = await editing(name, context);
+  await buildUntil(page, "built"); // the compiler loaded, and the library
   const main = await readFile(siteAddressOf(files[0].path), "utf8");
   const times = [];
   for (let run = 0; run < runs; run++) {
     await page.editFile(files[0].path, `${main}// run ${run}\n`);
     await settle();
-    await page.page.evaluate(() => {
-      window.buildPressed = performance.now();
-    });
-    await page.page.click("#build");
-    times.push(
-      await page.page.evaluate(
-        () =>
-          new Promise((resolve) => {
-            const check = () => {
-              const { state, build, reads } = document.getElementById("status").dataset;
-              if (build === "edited" && state === "waiting" && Number(reads) > 0) {
-                resolve(performance.now() - window.buildPressed);
-              } else {
-                requestAnimationFrame(check);
-              }
-            };
-            check();
-          }),
-      ),
-    );
+    times.push(await buildToFirstPrompt(page));
   }
+  await page.close();
   medians.push(median(times));
   console.log(row([`\`${name}\``, spread(times)]));
 }
 console.log(`\nMedian over the six programs: ${median(medians).toFixed(0)} ms.`);
 
 // The longest main-thread task while an endless print runs, five seconds.
+const page = await editing("enemy_one", context);
 const longest = [];
 const printer = '#include "console.h"\nint main() {\n  for (;;) {\n    Printf("x");\n  }\n}\n';
 for (let run = 0; run < runs; run++) {
