@@ -11,6 +11,10 @@ export default [
     files: ["*.js", "test/**/*.js", "bench/**/*.js", "tools/**/*.js"],
     languageOptions: { globals: globals.node },
   },
-  // The tests and benchmarks hand functions to the page, where they run.
-  { files: ["test/**/*.js", "bench/**/*.js"], languageOptions: { globals: globals.browser } },
+  // The tests and benchmarks hand functions to the page, where they run;
+  // the single file's stand-in for editing is a module of the page.
+  {
+    files: ["test/**/*.js", "bench/**/*.js", "tools/single_file_editing.js"],
+    languageOptions: { globals: globals.browser },
+  },
 ];

@@ -349,6 +349,23 @@ for (const [kind, body, said] of [
   });
 }
 
+test("the single file, opened from the disk, says that editing needs the site", async () => {
+  const single = await startBrowser({ copy: "single-file" });
+  try {
+    const page = await single.newPage({ language: "en" });
+    await page.start("enemy_one");
+    await page.page.click("#edit");
+    await page.page.waitForSelector("#edit-bar [role=status]");
+    assert.equal(
+      await page.page.$eval("#edit-bar [role=status]", (note) => note.textContent),
+      "Editing and building need the page opened from its site, not from this file.",
+    );
+    page.assertNoErrors();
+  } finally {
+    await single.close();
+  }
+});
+
 test("after one visit, a build works without a network", async () => {
   const page = await newPage();
   await page.start("enemy_one");

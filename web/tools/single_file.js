@@ -7,6 +7,7 @@
 import { createHash } from "node:crypto";
 import { readFile, writeFile } from "node:fs/promises";
 import { extname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
 import { fileType } from "./file_types.js";
 
@@ -90,6 +91,10 @@ async function bundle(page, entry, programs) {
           builder.onResolve({ filter: /\/site_files\.js$/ }, () => ({
             path: "site_files.js",
             namespace: "embedded",
+          }));
+          // The page from a file does not edit: editing needs the site.
+          builder.onResolve({ filter: /\/editing\.js$/ }, () => ({
+            path: fileURLToPath(new URL("./single_file_editing.js", import.meta.url)),
           }));
           builder.onLoad({ filter: /.*/, namespace: "embedded" }, () => ({
             contents: embeddedFiles(programs),
