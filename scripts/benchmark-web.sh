@@ -5,7 +5,7 @@
 # prompt on screen in headless Chromium, the longest main-thread task while
 # a paste is worked through, and Lighthouse's scores; then the learner's
 # builds (web/bench/edit_benchmark.js). Builds the page first; takes about
-# thirteen minutes on two cores. Not part of the test command.
+# fourteen minutes on two cores. Not part of the test command.
 #   scripts/benchmark-web.sh [runs per program, 15 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."

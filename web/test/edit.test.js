@@ -349,6 +349,41 @@ for (const [kind, body, said] of [
   });
 }
 
+test("in the editor Tab indents, and Escape then Tab leaves it", async () => {
+  const page = await newPage();
+  await page.start("enemy_one");
+  await page.page.click("#edit");
+  await page.page.waitForSelector("#editor .cm-content");
+  await page.page.focus("#editor .cm-content");
+  const inEditor = () =>
+    page.page.evaluate(() => document.getElementById("editor").contains(document.activeElement));
+  await page.press("Tab");
+  assert.ok(await inEditor(), "Tab indents in the editor");
+  await page.press("Escape");
+  await page.press("Tab");
+  assert.ok(!(await inEditor()), "Escape then Tab leaves the editor");
+  page.assertNoErrors();
+  await page.close();
+});
+
+test("a browser without JavaScript Promise Integration runs the programs, and says that building needs a newer one", async () => {
+  const page = await newPage({ language: "en" });
+  await page.page.evaluateOnNewDocument(() => {
+    delete WebAssembly.Suspending;
+    delete WebAssembly.promising;
+  });
+  const status = await page.start("enemy_one");
+  assert.equal(await page.build(), "unavailable");
+  assert.equal(
+    await page.page.$eval("#build-status", (note) => note.textContent),
+    "Building needs a newer browser (JavaScript Promise Integration).",
+  );
+  await page.page.focus(".xterm-helper-textarea");
+  assert.equal((await page.typeLines(["120"], status)).state, "waiting");
+  page.assertNoErrors();
+  await page.close();
+});
+
 test("the single file, opened from the disk, says that editing needs the site", async () => {
   const single = await startBrowser({ copy: "single-file" });
   try {
