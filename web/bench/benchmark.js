@@ -23,6 +23,7 @@ import { join } from "node:path";
 import { FORM_FACTORS, audit, median } from "../test/lighthouse.js";
 import { PROGRAMS, SINGLE_FILE, SITE, startBrowser } from "../test/page.js";
 import { siteOf } from "../tools/build_site.js";
+import { longestTask } from "./long_tasks.js";
 
 const runs = Number(process.argv[2] ?? 15);
 const lighthouseRuns = Number(process.argv[3] ?? 3);
@@ -182,21 +183,6 @@ for (const { name, times } of results) {
 console.log(
   row(["all", ...kinds.map((kind) => spread(results.flatMap(({ times }) => times[kind])))]),
 );
-
-// The longest task of the page's main thread while `work` runs on `page`
-// (a ProgramPage), in ms: Chromium reports the tasks over 50 ms.
-async function longestTask(page, work) {
-  await page.page.evaluate(() => {
-    window.longestTask = 0;
-    new PerformanceObserver((list) => {
-      for (const task of list.getEntries()) {
-        window.longestTask = Math.max(window.longestTask, task.duration);
-      }
-    }).observe({ type: "longtask" });
-  });
-  await work();
-  return page.page.evaluate(() => window.longestTask);
-}
 
 // A megabyte of digits pasted as one reply into enemy_one, and a megabyte
 // of junk bytes into enemy_array's menu, each worked through to its wait.

@@ -16,6 +16,7 @@ import { join } from "node:path";
 import { median } from "../test/lighthouse.js";
 import { PROGRAMS, SITE, siteAddressOf, startBrowser } from "../test/page.js";
 import { siteOf } from "../tools/build_site.js";
+import { longestTask } from "./long_tasks.js";
 
 const runs = Number(process.argv[2] ?? 5);
 const { later } = await siteOf(join(SITE, "..", "page"));
@@ -174,21 +175,16 @@ for (let run = 0; run < runs; run++) {
   await page.page.goto(`${session.url}#enemy_one`);
   await page.waitForInput(0, "enemy_one");
   await page.editFile(PROGRAMS[0].files[0].path, printer);
-  await page.page.evaluate(() => {
-    window.longestTask = 0;
-    new PerformanceObserver((list) => {
-      for (const task of list.getEntries()) {
-        window.longestTask = Math.max(window.longestTask, task.duration);
-      }
-    }).observe({ type: "longtask" });
-  });
-  await page.page.click("#build");
-  await page.page.waitForFunction(
-    () => document.getElementById("status").dataset.build === "edited",
-    { timeout: 60_000 },
+  longest.push(
+    await longestTask(page, async () => {
+      await page.page.click("#build");
+      await page.page.waitForFunction(
+        () => document.getElementById("status").dataset.build === "edited",
+        { timeout: 60_000 },
+      );
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+    }),
   );
-  await new Promise((resolve) => setTimeout(resolve, 5000));
-  longest.push(await page.page.evaluate(() => window.longestTask));
   await page.page.click("#stop");
 }
 console.log(

@@ -127,11 +127,12 @@ export function buildLineTable({ sourceCalls, shippedFunctions, lessonFiles, dec
 }
 
 // Every call of `debug` (a module as src/wasm_module.js reads it, with its
-// DWARF), by function, with its source steps: `symbolized` holds what
-// llvm-symbolizer --output-style=JSON --inlining answered for the
-// addresses of symbolizerAddresses(debug), in order, and `projectPath`
-// gives a source file's path in the project, or null for one outside it.
-export function sourceCallsFrom(debug, symbolized, projectPath) {
+// DWARF), by the name of its function, each { callee, chain }: the chain
+// that `chainOf(name, symbols)` makes of what the symbolizer said of the
+// call (its Symbol list). `symbolized` holds what llvm-symbolizer
+// --output-style=JSON answered for the addresses of
+// symbolizerAddresses(debug), in order.
+function callsByFunction(debug, symbolized, chainOf) {
   const calls = debug.functions.flatMap((fn) => fn.calls.map((call) => ({ fn, call })));
   const results = symbolized
     .split("\n")
@@ -140,32 +141,41 @@ export function sourceCallsFrom(debug, symbolized, projectPath) {
   if (results.length !== calls.length) {
     throw new Error(`llvm-symbolizer answered ${results.length} of ${calls.length} addresses`);
   }
+  const byFunction = new Map();
+  calls.forEach(({ fn, call }, at) => {
+    const name = debug.names.get(fn.index);
+    const callee = call.callee === null ? null : debug.names.get(call.callee);
+    const chain = chainOf(name, results[at].Symbol);
+    byFunction.set(name, [...(byFunction.get(name) ?? []), { callee, chain }]);
+  });
+  return byFunction;
+}
+
+// Every call of `debug`, by function, with its source steps, from what
+// llvm-symbolizer --inlining said of it (`symbolized`, as for
+// callsByFunction); `projectPath` gives a source file's path in the
+// project, or null for one outside it.
+export function sourceCallsFrom(debug, symbolized, projectPath) {
   // The DWARF of code the linker dropped stays in the module at address 0,
   // so a call there may be given another function's lines: a chain whose
   // outermost function is not the one that holds the call is left out.
   const own = (name) => name.replace(/\.\d+$/, "").replace(/^__original_main$/, "main");
-  const byFunction = new Map();
-  calls.forEach(({ fn, call }, at) => {
-    const name = debug.names.get(fn.index);
-    const symbols = results[at].Symbol;
-    if (symbols.at(-1)?.FunctionName !== own(name)) {
-      symbols.length = 0;
+  return callsByFunction(debug, symbolized, (name, symbols) => {
+    if (symbols.length === 0 || symbols.at(-1).FunctionName !== own(name)) {
+      return [];
     }
-    const chain =
-      symbols.length > 0 && symbols[0].Line === 0
-        ? null
-        : symbols
-            .map((symbol) => ({
-              fn: symbol.FunctionName,
-              file: projectPath(symbol.FileName),
-              line: symbol.Line,
-            }))
-            .filter((each) => each.file !== null)
-            .reverse();
-    const callee = call.callee === null ? null : debug.names.get(call.callee);
-    byFunction.set(name, [...(byFunction.get(name) ?? []), { callee, chain }]);
+    if (symbols[0].Line === 0) {
+      return null;
+    }
+    return symbols
+      .map((symbol) => ({
+        fn: symbol.FunctionName,
+        file: projectPath(symbol.FileName),
+        line: symbol.Line,
+      }))
+      .filter((each) => each.file !== null)
+      .reverse();
   });
-  return byFunction;
 }
 
 // Every call of `debug`, by function, with its source line, where the
@@ -176,26 +186,16 @@ export function sourceCallsFrom(debug, symbolized, projectPath) {
 // callee's lines under its caller's name. `symbolized` and `projectPath`
 // are as for sourceCallsFrom.
 export function linesOfCalls(debug, symbolized, projectPath) {
-  const calls = debug.functions.flatMap((fn) => fn.calls.map((call) => ({ fn, call })));
-  const results = symbolized
-    .split("\n")
-    .filter(Boolean)
-    .flatMap((line) => JSON.parse(line));
-  if (results.length !== calls.length) {
-    throw new Error(`llvm-symbolizer answered ${results.length} of ${calls.length} addresses`);
-  }
-  const byFunction = new Map();
-  calls.forEach(({ fn, call }, at) => {
-    const name = debug.names.get(fn.index);
-    const [location] = results[at].Symbol;
-    const file = location?.FileName ? projectPath(location.FileName) : null;
+  return callsByFunction(debug, symbolized, (name, [location]) => {
+    if (!(location?.Line > 0)) {
+      return null;
+    }
+    const file = location.FileName ? projectPath(location.FileName) : null;
     // WASI's C library calls a main that takes no arguments by this name.
-    const step = { fn: name === "__original_main" ? "main" : name, file, line: location?.Line };
-    const chain = location?.Line > 0 ? (file ? [step] : []) : null;
-    const callee = call.callee === null ? null : debug.names.get(call.callee);
-    byFunction.set(name, [...(byFunction.get(name) ?? []), { callee, chain }]);
+    return file
+      ? [{ fn: name === "__original_main" ? "main" : name, file, line: location.Line }]
+      : [];
   });
-  return byFunction;
 }
 
 // The addresses of `debug`'s calls, as llvm-symbolizer takes them.

@@ -28,10 +28,11 @@ export function loadProgram({ name, module, wasm }) {
   return loaded.get(name);
 }
 
-// The stack trace where the program reads, with every frame: Asyncify
-// calls the read during the program's own execution, so its WebAssembly
-// frames are the program's calls down to the read.
-function readersStack() {
+// The stack trace where the program reads, with every frame: the read is
+// called during the program's own execution (through Asyncify here, and
+// JavaScript Promise Integration in src/wasi_worker.js), so its
+// WebAssembly frames are the program's calls down to the read.
+export function readersStack() {
   const limit = Error.stackTraceLimit;
   Error.stackTraceLimit = 100;
   const { stack } = new Error();

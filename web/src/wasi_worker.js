@@ -14,6 +14,8 @@
 // for a program that trapped, with the index of the function it trapped in
 // (or null) and how many bytes of memory it had.
 
+import { readersStack } from "./program_runner.js";
+
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
 const ERRNO_NOSYS = 52;
@@ -49,15 +51,6 @@ self.addEventListener("message", ({ data }) => {
     }
   }
 });
-
-// The stack trace of a read, with every frame.
-function readersStack() {
-  const limit = Error.stackTraceLimit;
-  Error.stackTraceLimit = 100;
-  const { stack } = new Error();
-  Error.stackTraceLimit = limit;
-  return stack;
-}
 
 // The buffers of the iovec array at `address`, `count` of them.
 function* buffers(address, count) {
