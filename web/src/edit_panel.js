@@ -234,7 +234,7 @@ export class EditPanel {
             onCompiling: () => this.#setState("compiling", say("buildCompiling")),
           },
         );
-        this.#showBuild(said);
+        await this.#showBuild(said); // listed before the state says so
         this.#built = { name: program.name, edits: JSON.stringify(edits) };
         this.#setState("built", say("buildBuilt"));
         this.#onBuilt({
@@ -247,7 +247,7 @@ export class EditPanel {
         if (!(error instanceof BuildFailed)) {
           throw error;
         }
-        this.#showBuild(error.said);
+        await this.#showBuild(error.said);
         this.#setState("failed", say("buildFailed"));
       }
     } catch (error) {
