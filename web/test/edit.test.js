@@ -39,9 +39,8 @@ describe("the page's build of the unedited source holds every row a keyboard can
   for (const { name } of PROGRAMS) {
     test(name, async () => {
       await browser.withPage(name, async (page) => {
-        await page.page.click("#edit");
-        await page.page.waitForSelector("#build");
-        await page.page.click("#build");
+        // Build, with the editor up (it takes the focus) and nothing edited.
+        assert.equal(await page.build(), "built");
         let started = false;
         const rows = (await readRows(name)).filter((row) => untypable(row.input) === null);
         for (const row of rows) {
@@ -51,7 +50,6 @@ describe("the page's build of the unedited source holds every row a keyboard can
                 await page.page.click("#run-again");
               }
               started = true;
-              assert.equal(await page.buildEnded(), "built");
               return page.startedBuild();
             },
           });

@@ -415,7 +415,10 @@ export class ProgramPage {
     const choose = (selector) => (this.touch ? this.tap(selector) : this.page.click(selector));
     if ((await this.page.$("#build")) === null) {
       await choose("#edit"); // the controls of building come with the editor
-      await this.page.waitForSelector("#build");
+      // which takes the focus once it is up
+      await this.page.waitForFunction(() =>
+        document.getElementById("editor")?.contains(document.activeElement),
+      );
     }
     await choose("#build");
     return this.buildEnded();
