@@ -136,6 +136,7 @@ export async function siteOf(page) {
     program.module,
     program.wasm,
     program.lineTable,
+    program.rows,
     ...program.files.map((file) => file.address),
   ]);
   // Programs share the library's files, and a service worker's cache
