@@ -7,10 +7,23 @@
 // tells the build's state in data-state: "loading" (the compiler, with
 // #build-progress), "compiling", "failed", "built", or "unavailable" where
 // this page cannot build; data-stale="true" once the text has changed
-// since the build that runs, whose lines the page still shows. #share makes a link that carries the edits
-// (src/share.js), shows it in #share-link and copies it.
+// since the build that runs, whose lines the page still shows. #share
+// makes a link that carries the edits (src/share.js), shows it in
+// #share-link and copies it.
+//
+// #check builds the edit if it changed since the last build, and checks
+// the build against the program's transcript rows (src/check.js), in the
+// table #check-results (src/check_view.js), its summary said once by
+// #check-summary. #exercise (aria-pressed) starts or ends the exercises:
+// each program but the last is to be made into the next one
+// (#exercise-task says so, and #model-answer links to the next program's
+// own files), with the learner's work kept apart from the free edits
+// (src/editing.js) and checked against the next program's rows; once they
+// all hold, #next-step links to the next exercise.
+import { END_OF_INPUT, asPasted } from "./line_discipline.js";
 import { EDIT_WORDS } from "./edit_words.js";
-import { addWords, fillWords, say } from "./words.js";
+import { addWords, currentLanguage, fillWords, onLanguageChange, say } from "./words.js";
+import { programAfter } from "./editing.js";
 
 addWords(EDIT_WORDS);
 
@@ -31,7 +44,9 @@ function makeControls({ bar, edit, panel }) {
   bar.insertAdjacentHTML(
     "beforeend",
     `<button id="build" type="button" data-words="build"></button>
+     <button id="check" type="button" data-words="check"></button>
      <button id="share" type="button" data-words="share"></button>
+     <button id="exercise" type="button" aria-pressed="false" hidden></button>
      <span id="build-status" role="status" data-state="idle"></span>
      <progress id="build-progress" data-words-label="buildLoading" hidden></progress>`,
   );
@@ -39,7 +54,11 @@ function makeControls({ bar, edit, panel }) {
     "afterend",
     `<p id="share-note" role="status"></p>
      <input id="share-link" type="text" readonly data-words-label="shareLink" hidden />
-     <p id="edit-keys" class="keys keyboard-only" data-words="editKeys" hidden></p>`,
+     <p id="edit-keys" class="keys keyboard-only" data-words="editKeys" hidden></p>
+     <div id="exercise-task" hidden><p id="exercise-goal"></p><a id="model-answer"></a></div>
+     <p id="check-summary" role="status"></p>
+     <a id="next-step" hidden></a>
+     <table id="check-results" hidden></table>`,
   );
   panel.insertAdjacentHTML(
     "afterend",
@@ -52,7 +71,15 @@ function makeControls({ bar, edit, panel }) {
     edit,
     panel,
     build: element("build"),
+    check: element("check"),
     share: element("share"),
+    exercise: element("exercise"),
+    exerciseTask: element("exercise-task"),
+    exerciseGoal: element("exercise-goal"),
+    modelAnswer: element("model-answer"),
+    checkSummary: element("check-summary"),
+    nextStep: element("next-step"),
+    checkResults: element("check-results"),
     status: element("build-status"),
     progress: element("build-progress"),
     shareNote: element("share-note"),
@@ -78,7 +105,10 @@ export class EditPanel {
   #editor = null; // the promise of the Editor, once editing began
   #diagnostics = []; // of the last build, each with its file and line
   #state = "idle";
-  #built = null; // { name, edits } of the last build, the edits as JSON
+  #built = null; // the last build: { name, edits (as JSON), wasm, lineTable }
+  #checking = false;
+  #checkView = null; // the CheckView, once a check began
+  #checks = 0; // how many checks began, so that one outdone shows nothing
 
   // `elements` are those of editing (src/editing.js), beside which the
   // panel makes its own; `sourcePanel` and `view` the source panel and view
@@ -92,6 +122,9 @@ export class EditPanel {
     this.#editing = editing;
     this.#elements.build.addEventListener("click", () => this.build());
     this.#elements.share.addEventListener("click", () => this.share());
+    this.#elements.check.addEventListener("click", () => this.check());
+    this.#elements.exercise.addEventListener("click", () => this.toggleExercise());
+    onLanguageChange(() => this.#program && this.#showExercise());
   }
 
   // The edits a link carries for `program`, `data` its fragment's part
@@ -143,6 +176,8 @@ export class EditPanel {
     this.#program = program;
     this.#diagnostics = [];
     this.#showDiagnostics();
+    this.#clearCheck();
+    this.#showExercise();
     this.select(this.#view.selected);
   }
 
@@ -204,16 +239,26 @@ export class EditPanel {
 
   // Builds the program shown with its edits, and runs the build.
   async build() {
+    const built = await this.#build(say("buildBuilt"));
+    if (built !== null) {
+      this.#onBuilt(this.#runnable(built));
+    }
+  }
+
+  // Builds the program shown with its edits, saying `builtText` once it is
+  // built: the build, or null where it failed, could not be made or another
+  // was under way, as the status says.
+  async #build(builtText) {
     if (["loading", "compiling"].includes(this.#state)) {
-      return;
+      return null;
     }
     if (location.protocol === "file:") {
       this.#setState("unavailable", say("buildNeedsSite"));
-      return;
+      return null;
     }
     if (!canRunBuilds) {
       this.#setState("unavailable", say("buildUnsupported"));
-      return;
+      return null;
     }
     const program = this.#program;
     const { progress } = this.#elements;
@@ -235,14 +280,9 @@ export class EditPanel {
           },
         );
         await this.#showBuild(said); // listed before the state says so
-        this.#built = { name: program.name, edits: JSON.stringify(edits) };
-        this.#setState("built", say("buildBuilt"));
-        this.#onBuilt({
-          ...program,
-          build: "edited",
-          builtLineTable: lineTable,
-          load: () => import("./wasi_program.js").then((module) => module.wasiProgram(wasm)),
-        });
+        this.#built = { name: program.name, edits: JSON.stringify(edits), wasm, lineTable };
+        this.#setState("built", builtText);
+        return this.#built;
       } catch (error) {
         if (!(error instanceof BuildFailed)) {
           throw error;
@@ -253,6 +293,128 @@ export class EditPanel {
     } catch (error) {
       console.error(error);
       this.#setState("failed", say("buildCouldNotLoad", error.message));
+    }
+    return null;
+  }
+
+  // `built`, a build of the program shown, as the page runs it (src/run.js).
+  #runnable(built) {
+    return {
+      ...this.#program,
+      build: "edited",
+      builtLineTable: built.lineTable,
+      load: () => import("./wasi_program.js").then((module) => module.wasiProgram(built.wasm)),
+    };
+  }
+
+  // The last build, if it is of the program shown with its edits as they
+  // are now, or null.
+  #currentBuild() {
+    const { name } = this.#program;
+    const edits = JSON.stringify(this.editsOf(name));
+    return this.#built?.name === name && this.#built.edits === edits ? this.#built : null;
+  }
+
+  // Checks the program shown, built with its edits, against the
+  // transcript rows of the program it must be: itself, or in an exercise
+  // the program the exercise makes of it.
+  async check() {
+    if (this.#checking) {
+      return;
+    }
+    this.#checking = true;
+    this.#clearCheck();
+    try {
+      const target = this.#editing.exercise(this.#program.name) ?? this.#program;
+      const built = this.#currentBuild() ?? (await this.#build(say("checkBuilt")));
+      if (built !== null) {
+        await this.#checkBuild(built, target);
+      }
+    } catch (error) {
+      console.error(error);
+      this.#elements.checkSummary.textContent = say("rowError", error.message);
+    } finally {
+      this.#checking = false;
+    }
+  }
+
+  // Checks `built` against the rows of `target`, and says how many hold;
+  // in an exercise whose rows all hold, that it is done.
+  async #checkBuild(built, target) {
+    const { checkSummary, checkResults, nextStep } = this.#elements;
+    const [{ checkRows, rowsOf }, { CheckView }, { wasiProgram }] = await Promise.all([
+      import("./check.js"),
+      import("./check_view.js"),
+      import("./wasi_program.js"),
+    ]);
+    const [rows, program] = await Promise.all([rowsOf(target), wasiProgram(built.wasm)]);
+    this.#checkView ??= new CheckView(checkResults, checkSummary, (row) =>
+      this.#replay(built, row),
+    );
+    const check = this.#clearCheck();
+    this.#checkView.start(target.name, rows);
+    let held = 0;
+    await checkRows(program, rows, (row, result) => {
+      held += result.holds ? 1 : 0;
+      if (check === this.#checks) {
+        this.#checkView.show(row, result);
+      }
+    });
+    if (check !== this.#checks) {
+      return; // another program, or the exercise, is shown now
+    }
+    const done = target !== this.#program && held === rows.length;
+    this.#checkView.finish(held, rows.length, done ? say("exerciseDone", target.name) : null);
+    if (done) {
+      const after = this.#editing.exercise(target.name) ? target : null;
+      nextStep.hidden = false;
+      nextStep.href = `#${target.name}`;
+      nextStep.textContent = after ? say("nextStep", target.name) : say("lastStep");
+    }
+  }
+
+  // Takes the last check's table away: the rows are another program's,
+  // or the build another's. Returns the number of the check to come.
+  #clearCheck() {
+    const { checkSummary, checkResults, nextStep } = this.#elements;
+    checkResults.hidden = true;
+    delete checkResults.dataset.state;
+    checkSummary.textContent = "";
+    nextStep.hidden = true;
+    this.#checks += 1;
+    return this.#checks;
+  }
+
+  // Runs `built` on the terminal with `row`'s input typed, and its end.
+  #replay(built, row) {
+    const text = new TextDecoder().decode(row.input);
+    this.#onBuilt(this.#runnable(built), [asPasted(text), END_OF_INPUT + END_OF_INPUT]);
+  }
+
+  // Starts or ends the work on the exercises.
+  async toggleExercise() {
+    this.#editing.setExercising(!this.#editing.exercise(this.#program.name));
+    this.#clearCheck();
+    this.#showExercise();
+    this.#sourcePanel.refresh();
+    await this.select(this.#view.selected);
+  }
+
+  // Shows the exercise of the program shown, if the learner works on it,
+  // or the button that starts it, if it has one.
+  #showExercise() {
+    const { exercise, exerciseTask, exerciseGoal, modelAnswer } = this.#elements;
+    const { name } = this.#program;
+    const next = this.#editing.exercise(name);
+    const offered = programAfter(name);
+    exercise.hidden = offered === null;
+    exercise.setAttribute("aria-pressed", String(next !== null));
+    exercise.textContent = offered && say("exercise", offered.name);
+    exerciseTask.hidden = next === null;
+    if (next !== null) {
+      exerciseGoal.textContent = say("exerciseTask", name, next.name, next.idea[currentLanguage()]);
+      modelAnswer.href = `#${next.name}`;
+      modelAnswer.textContent = say("modelAnswer", next.name);
     }
   }
 

@@ -1,5 +1,6 @@
-// The words of editing and building, in each language of the page
-// (src/words.js): they load with the edit panel (src/edit_panel.js).
+// The words of editing, building, checking and the exercises, in each
+// language of the page (src/words.js): they load with the edit panel
+// (src/edit_panel.js).
 
 export const EDIT_WORDS = {
   ja: {
@@ -29,6 +30,31 @@ export const EDIT_WORDS = {
     linkCompression: "データを展開できません",
     linkSize: "編集が大きすぎます",
     linkContent: "このプログラムのファイルではありません",
+    check: "行で確かめる",
+    checkBuilt: "ビルドしました。行で確かめています。",
+    checkCaption: (name) => `${name} の記録の行: 入力する返答と、画面が記録どおりになるか`,
+    rowName: "行",
+    rowReplies: "入力する返答",
+    rowResult: "結果",
+    rowPending: "待っています",
+    rowHolds: "合う",
+    rowDiffers: "違う — 表示",
+    rowTimedOut: (seconds) => `${seconds} 秒で終わらない — 表示`,
+    rowTooLong: "記録よりずっと多く出力した — 表示",
+    rowError: (message) => `実行できない: ${message}`,
+    firstDifference: (line) => `最初の違い: 記録の ${line} 行目 (印の所)`,
+    expected: "記録",
+    actual: "このビルド",
+    endOfOutput: "出力はここで終わっています",
+    replay: "この行を端末で再生",
+    checkSummary: (held, total) => `${total} 行のうち ${held} 行が合います`,
+    exercise: (next) => `練習: ${next} にする`,
+    exerciseTask: (name, next, idea) =>
+      `練習: ${name} のファイルを書き換えて、次のプログラム ${next} にしてください。${next} では、${idea} 「行で確かめる」で ${next} の記録の行と比べます。ここでの書き換えは、ふだんの編集とは別に保存します。`,
+    modelAnswer: (next) => `模範解答: ${next} のファイル (加わった行に印があります)`,
+    exerciseDone: (next) => `${next} の行がすべて合いました。練習は完了です。`,
+    nextStep: (next) => `次の練習へ: ${next}`,
+    lastStep: "シリーズの最後の練習でした。",
   },
   en: {
     build: "Build and run",
@@ -57,5 +83,31 @@ export const EDIT_WORDS = {
     linkCompression: "its data does not inflate",
     linkSize: "its edit is too large",
     linkContent: "it does not hold this program's files",
+    check: "Check against the rows",
+    checkBuilt: "Built: checking it against the rows.",
+    checkCaption: (name) =>
+      `The rows of ${name}: the replies typed, and whether the screen is the row's`,
+    rowName: "Row",
+    rowReplies: "Replies typed",
+    rowResult: "Result",
+    rowPending: "waiting",
+    rowHolds: "holds",
+    rowDiffers: "differs — show",
+    rowTimedOut: (seconds) => `no end within ${seconds} s — show`,
+    rowTooLong: "wrote far past the row — show",
+    rowError: (message) => `could not run: ${message}`,
+    firstDifference: (line) => `First difference: line ${line} of the row (marked)`,
+    expected: "The row",
+    actual: "This build",
+    endOfOutput: "the output ends here",
+    replay: "Replay this row on the terminal",
+    checkSummary: (held, total) => `${held} of ${total} hold`,
+    exercise: (next) => `Exercise: make it ${next}`,
+    exerciseTask: (name, next, idea) =>
+      `Exercise: change the files of ${name} into the next program, ${next}: ${idea} Check runs the rows of ${next}. Your work here is kept apart from your other edits.`,
+    modelAnswer: (next) => `The model answer: the files of ${next}, its added lines marked`,
+    exerciseDone: (next) => `Every row of ${next} holds: the exercise is done.`,
+    nextStep: (next) => `Next exercise: ${next}`,
+    lastStep: "That was the series' last exercise.",
   },
 };

@@ -6,11 +6,18 @@
 // (src/edit_panel.js), loads with its controls when the learner asks for
 // it (#edit) or opens a link that carries edits. So the page before the
 // first edit loads what it loaded before.
-import { Edits } from "./edits.js";
+import programs from "../programs.js";
+import { EXERCISES_KEY, Edits } from "./edits.js";
 import { say } from "./words.js";
+
+// The program after the one named `name` in the series, or null.
+export const programAfter = (name) =>
+  programs[programs.findIndex((program) => program.name === name) + 1] ?? null;
 
 export class Editing {
   #edits = new Edits();
+  #exercises = new Edits(EXERCISES_KEY);
+  #exercising = false; // whether the learner works on the exercises
   #elements;
   #options;
   #panel = null; // the promise of the EditPanel, once asked for
@@ -31,9 +38,28 @@ export class Editing {
     (await this.#loadPanel()).toggleEditing();
   }
 
-  // The learner's edits of the program `name`: { path: text }.
+  // The learner's edits of the program `name`: { path: text }. While the
+  // learner works on the exercises, those of a program that leads to
+  // another are the exercise's, kept apart.
   editsOf(name) {
-    return this.#edits.of(name);
+    return this.#editsFor(name).of(name);
+  }
+
+  #editsFor(name) {
+    return this.exercise(name) ? this.#exercises : this.#edits;
+  }
+
+  // The program that the exercise of the program `name` makes of it (an
+  // entry of programs.js) while the learner works on the exercises, or null.
+  exercise(name) {
+    return this.#exercising ? programAfter(name) : null;
+  }
+
+  // Starts or ends the work on the exercises: the files show the
+  // exercise's edits in place of the free ones, or back.
+  setExercising(exercising) {
+    this.#exercising = exercising;
+    this.changed();
   }
 
   // Shows `program`'s edits: its edited files marked.
@@ -51,7 +77,7 @@ export class Editing {
 
   // Keeps `text` as the program's file `path`, whose original is `original`.
   set(path, text, original) {
-    this.#edits.set(this.#program.name, path, text, original);
+    this.#editsFor(this.#program.name).set(this.#program.name, path, text, original);
     this.changed();
   }
 
@@ -68,7 +94,7 @@ export class Editing {
   async openShared(program, data) {
     const edits = await (await this.#loadPanel()).readShared(program, data);
     if (edits !== null) {
-      this.#edits.replace(program.name, edits);
+      this.#editsFor(program.name).replace(program.name, edits);
     }
   }
 

@@ -1,23 +1,28 @@
 // The learner's edits: each program's edited files, by path, kept in
-// localStorage ("enemy-edits") so that they outlive a reload. A file
-// edited back to its original is no longer an edit.
+// localStorage so that they outlive a reload: the free edits in
+// "enemy-edits", the work of the exercises apart in "enemy-exercises". A
+// file edited back to its original is no longer an edit.
 const KEY = "enemy-edits";
+export const EXERCISES_KEY = "enemy-exercises";
 
 export class Edits {
+  #key;
   #all;
 
-  constructor() {
-    this.#all = Edits.#stored();
+  // The edits kept under `key`.
+  constructor(key = KEY) {
+    this.#key = key;
+    this.#all = Edits.#stored(key);
   }
 
-  // Whether any edits are kept.
+  // Whether any free edits are kept.
   static kept() {
-    return Object.keys(Edits.#stored()).length > 0;
+    return Object.keys(Edits.#stored(KEY)).length > 0;
   }
 
-  static #stored() {
+  static #stored(key) {
     try {
-      const stored = JSON.parse(localStorage.getItem(KEY) ?? "{}");
+      const stored = JSON.parse(localStorage.getItem(key) ?? "{}");
       return stored && typeof stored === "object" ? stored : {};
     } catch {
       return {}; // storage refused or spoilt: no edits
@@ -54,7 +59,7 @@ export class Edits {
       this.#all[program] = files;
     }
     try {
-      localStorage.setItem(KEY, JSON.stringify(this.#all));
+      localStorage.setItem(this.#key, JSON.stringify(this.#all));
     } catch {
       // full or refused: the edit lives as long as the page
     }

@@ -23,6 +23,9 @@ export const BRACKETED_PASTE_ON = "\x1b[?2004h";
 const PASTE_START = "\x1b[200~";
 const PASTE_END = "\x1b[201~";
 
+// `text` as the terminal reports it pasted.
+export const asPasted = (text) => `${PASTE_START}${text}${PASTE_END}`;
+
 // The keys that are commands; everything else is text.
 const COMMANDS = /[\r\x7f\x04]/g;
 // The most text echoed in one write, so that a long line keeps pace with

@@ -67,6 +67,14 @@
 //   #share, #share-link,             the link that carries the edits
 //   #share-note                      (src/editing.js); the fragment
 //                                    #enemy_one:<edits> opens one.
+//   #check, #check-results,          Checking the learner's build against
+//   #check-summary                   the program's transcript rows: the
+//                                    table has a row per transcript row
+//                                    (data-row, data-result "pass" or
+//                                    "fail"), data-state "running" or
+//                                    "done" (src/check_view.js).
+//   #exercise, #exercise-task,       The exercises: each program made into
+//   #model-answer, #next-step        the next one (src/edit_panel.js).
 //   #stop                            While a learner's build runs, ends it
 //                                    at once.
 import programs from "../programs.js";
@@ -203,8 +211,12 @@ const sourcePanel = new SourcePanel({
       restore: document.getElementById("restore"),
       panel: document.getElementById("source-panel"),
     },
-    // A learner's build runs on the terminal as the programs do.
-    onBuilt: (build) => start(build),
+    // A learner's build runs on the terminal as the programs do, with
+    // `keys` typed, if any, as a replay of a row types them.
+    onBuilt: (build, keys = []) => {
+      start(build);
+      keys.forEach((each) => current.receive(each));
+    },
   },
 });
 

@@ -412,16 +412,47 @@ export class ProgramPage {
   // Builds the program shown with its edits, by the button, and waits for
   // the build to end: its state, "built" or "failed".
   async build() {
-    const choose = (selector) => (this.touch ? this.tap(selector) : this.page.click(selector));
+    await this.#openEditing();
+    await (this.touch ? this.tap("#build") : this.page.click("#build"));
+    return this.buildEnded();
+  }
+
+  // Opens the editor, unless the controls of building are there: they come
+  // with it, and it takes the focus once it is up.
+  async #openEditing() {
     if ((await this.page.$("#build")) === null) {
-      await choose("#edit"); // the controls of building come with the editor
-      // which takes the focus once it is up
+      await (this.touch ? this.tap("#edit") : this.page.click("#edit"));
       await this.page.waitForFunction(() =>
         document.getElementById("editor")?.contains(document.activeElement),
       );
     }
-    await choose("#build");
-    return this.buildEnded();
+  }
+
+  // Checks the program shown, with its edits, against its rows (or in an
+  // exercise, the next program's) by the button, and waits for the whole
+  // table: { results: { row: "pass" or "fail" }, summary }.
+  async check() {
+    await this.#openEditing();
+    await this.page.click("#check");
+    return this.checkEnded();
+  }
+
+  // Waits for the check under way to end, and returns its table as check()
+  // does.
+  async checkEnded() {
+    await this.page.waitForFunction(
+      () => document.getElementById("check-results").dataset.state === "done",
+      { timeout: BUILD_TIMEOUT_MS },
+    );
+    return this.page.evaluate(() => ({
+      results: Object.fromEntries(
+        [...document.querySelectorAll("#check-results tr[data-row]")].map((row) => [
+          row.dataset.row,
+          row.dataset.result,
+        ]),
+      ),
+      summary: document.getElementById("check-summary").textContent,
+    }));
   }
 
   async buildEnded() {

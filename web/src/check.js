@@ -1,0 +1,92 @@
+// Checks a learner's build against a program's transcript rows, the rows
+// the project's own tests read (tools/rows.js ships them as data): each
+// row's input on standard input, as from a pipe, and the whole dialogue it
+// writes compared with the row's. Each row runs in a fresh process of its
+// own (src/wasi_program.js), off the terminal, a few at a time; a row that
+// runs past its time, or writes well past its dialogue, is ended and
+// fails, so that an edit that loops never holds the check up.
+import { siteFile } from "./site_files.js";
+
+// How long a row may run: a row of the series ends in milliseconds.
+export const ROW_TIME_LIMIT_MS = 3000;
+// How a build for WASI clears the screen (shared/src/platform_wasi.cpp),
+// which a row's dialogue writes as "\f".
+const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+// A row that writes more than its dialogue could be, every character of
+// it a clear, is ended: it cannot hold.
+const longestOutput = (dialogue) => dialogue.length * CLEAR.length;
+
+const loaded = new Map(); // address -> the promise of its rows
+
+// The transcript rows of `program` (an entry of programs.js), loaded once:
+// each { name, input (bytes), dialogue, note }.
+export function rowsOf(program) {
+  if (!loaded.has(program.rows)) {
+    const rows = siteFile(program.rows)
+      .then((response) => response.json())
+      .then((stored) =>
+        stored.map((row) => ({
+          ...row,
+          input: Uint8Array.from(atob(row.input), (character) => character.charCodeAt(0)),
+        })),
+      );
+    rows.catch(() => loaded.delete(program.rows));
+    loaded.set(program.rows, rows);
+  }
+  return loaded.get(program.rows);
+}
+
+// Runs `row` once on `program` (a build, as wasiProgram gives it): the
+// promise of { output, end, holds }, the dialogue it wrote (clears as
+// "\f"), how it ended ({ status }, { trap, fn }, { outOfMemory },
+// { error } for a run that could not start, or { timedOut } or
+// { tooLong } when the check ended it), and whether it
+// holds: the row's whole dialogue, and an exit status of 0.
+export async function checkRow(program, row, timeLimit = ROW_TIME_LIMIT_MS) {
+  let output = "";
+  let offset = 0;
+  let endByCheck;
+  const endedByCheck = new Promise((resolve) => (endByCheck = resolve));
+  const execution = program.run({
+    write(text) {
+      output += text;
+      if (output.length > longestOutput(row.dialogue)) {
+        endByCheck({ tooLong: true });
+      }
+    },
+    async read(capacity) {
+      const bytes = row.input.subarray(offset, offset + capacity);
+      offset += bytes.length;
+      return bytes; // none at the end of the input
+    },
+    drained: async () => {},
+  });
+  const timer = setTimeout(() => endByCheck({ timedOut: true }), timeLimit);
+  const end = await Promise.race([execution.end, endedByCheck]).catch((error) => ({ error }));
+  clearTimeout(timer);
+  execution.stop();
+  const dialogue = output.replaceAll(CLEAR, "\f");
+  return { output: dialogue, end, holds: end.status === 0 && dialogue === row.dialogue };
+}
+
+// Checks every one of `rows` on `program`, `parallel` at a time, telling
+// `onResult(row, result)` of each as it ends. Resolves once all have.
+export async function checkRows(program, rows, onResult, parallel = 4) {
+  const pending = [...rows];
+  const worker = async () => {
+    for (let row = pending.shift(); row; row = pending.shift()) {
+      onResult(row, await checkRow(program, row));
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(parallel, rows.length) }, worker));
+}
+
+// Where `actual` first differs from `expected`: the index of the first
+// character that is not the same, or the length of the shorter.
+export function firstDifference(expected, actual) {
+  let index = 0;
+  while (index < expected.length && index < actual.length && expected[index] === actual[index]) {
+    index += 1;
+  }
+  return index;
+}

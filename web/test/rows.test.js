@@ -1,0 +1,115 @@
+// The transcript rows in the page: the site's are the rows the tests read,
+// from the same files, and a folder whose files do not make rows stops the
+// build; and the check of a build against them (src/check.js), on fake
+// programs: the whole dialogue and an exit status of 0 hold, a clear
+// stands for "\f", and a program that never ends or writes without end is
+// ended and fails.
+import assert from "node:assert/strict";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { test } from "node:test";
+import { checkRow, firstDifference } from "../src/check.js";
+import { readRowFiles } from "../tools/rows.js";
+import { readRows } from "./dialogue.js";
+import { PROGRAMS, SITE } from "./page.js";
+
+test("the site's rows of each program are the rows its tests read", async () => {
+  for (const program of PROGRAMS) {
+    const served = JSON.parse(await readFile(join(SITE, program.rows), "utf8"));
+    const read = await readRows(program.name);
+    assert.deepEqual(
+      served.map(({ name, input, dialogue }) => ({
+        name,
+        input: Buffer.from(input, "base64"),
+        dialogue,
+      })),
+      read,
+      program.name,
+    );
+  }
+});
+
+test("a row without its dialogue, or a file that is no row's, stops the build", async () => {
+  const folder = await mkdtemp(join(tmpdir(), "enemy-rows-"));
+  try {
+    await writeFile(join(folder, "Row.input"), "1\n");
+    await assert.rejects(readRowFiles(folder), /Row: a row needs its \.input and its \.dialogue/);
+    await writeFile(join(folder, "Row.dialogue"), "> \n");
+    await writeFile(join(folder, "Row.note"), "What it is about.\n");
+    assert.deepEqual(await readRowFiles(folder), [
+      { name: "Row", input: "MQo=", dialogue: "> \n", note: "What it is about." },
+    ]);
+    await writeFile(join(folder, "notes.txt"), "");
+    await assert.rejects(readRowFiles(folder), /notes\.txt: a row's files are/);
+  } finally {
+    await rm(folder, { recursive: true });
+  }
+});
+
+const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+
+// A fake build: it reads its whole input, then writes `output` in pieces
+// and ends as `end` gives it, or never ends.
+const fake = ({ output = [], end = { status: 0 }, endless = false }) => ({
+  run({ write, read }) {
+    let stopped = false;
+    const finished = (async () => {
+      while ((await read(4)).length > 0) {
+        // the whole input, four bytes at a time
+      }
+      for (const piece of output) {
+        write(piece);
+      }
+      while (endless && !stopped) {
+        write("again\n");
+        await new Promise((resolve) => setTimeout(resolve));
+      }
+      return endless ? new Promise(() => {}) : end;
+    })();
+    return { end: finished, stop: () => (stopped = true) };
+  },
+});
+
+test("a row holds with its whole dialogue and a status of 0, and no other way", async () => {
+  const row = { input: new TextEncoder().encode("1\n2\n"), dialogue: "> \f> done\n" };
+  const cases = [
+    [{ output: ["> ", CLEAR, "> do", "ne\n"] }, true, { status: 0 }],
+    [{ output: ["> ", CLEAR, "> done\n"], end: { status: 1 } }, false, { status: 1 }],
+    [{ output: ["> \f> done\n"] }, true, { status: 0 }], // the clear as the rows write it
+    [{ output: ["> ", CLEAR, "> "] }, false, { status: 0 }],
+    [
+      { output: ["> "], end: { trap: "unreachable", fn: "main" } },
+      false,
+      { trap: "unreachable", fn: "main" },
+    ],
+  ];
+  for (const [program, holds, end] of cases) {
+    const result = await checkRow(fake(program), row);
+    assert.equal(result.holds, holds, JSON.stringify(program));
+    assert.deepEqual(result.end, end);
+  }
+});
+
+test("a build that never ends, or writes without end, fails its row in bounded time", async () => {
+  const row = { input: new Uint8Array(0), dialogue: "> \n" };
+  const started = Date.now();
+  const never = await checkRow(fake({ output: ["> \n"], end: new Promise(() => {}) }), row, 200);
+  assert.deepEqual([never.end, never.holds, never.output], [{ timedOut: true }, false, "> \n"]);
+  const endless = await checkRow(fake({ endless: true }), row, 60_000);
+  assert.deepEqual([endless.end, endless.holds], [{ tooLong: true }, false]);
+  assert.ok(Date.now() - started < 5000);
+});
+
+test("the first difference: the first character not the same, or where one ends", () => {
+  const cases = [
+    ["abc", "abc", 3],
+    ["abc", "abd", 2],
+    ["abc", "ab", 2],
+    ["ab", "abc", 2],
+    ["", "x", 0],
+  ];
+  for (const [expected, actual, at] of cases) {
+    assert.equal(firstDifference(expected, actual), at, `${expected} / ${actual}`);
+  }
+});
