@@ -4,7 +4,8 @@
 # raw and compressed, the bytes and the time from navigation to the first
 # prompt on screen in headless Chromium, the longest main-thread task while
 # a paste is worked through, and Lighthouse's scores; then the learner's
-# builds (web/bench/edit_benchmark.js). Builds the page first; takes about
+# builds (web/bench/edit_benchmark.js) and the check of a build against the
+# rows (web/bench/check_benchmark.js). Builds the page first; takes about
 # fourteen minutes on two cores. Not part of the test command.
 #   scripts/benchmark-web.sh [runs per program, 15 by default]
 set -euo pipefail
@@ -23,3 +24,5 @@ cd web
 node bench/benchmark.js "${1:-15}"
 echo
 node bench/edit_benchmark.js
+echo
+node bench/check_benchmark.js

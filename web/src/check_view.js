@@ -70,9 +70,10 @@ function dialogue(className, text, at) {
     mark.dataset.end = "true"; // the difference is that nothing comes here
     mark.title = say("endOfOutput");
   }
+  // It scrolls, so the keyboard can reach it.
   return element(
     "pre",
-    { class: className },
+    { class: className, tabindex: "0" },
     shown(text.slice(0, at)),
     mark,
     shown(text.slice(end)),
@@ -188,7 +189,8 @@ export class CheckView {
       if (open) {
         for (const pre of difference.querySelectorAll("pre")) {
           const mark = pre.querySelector("mark");
-          pre.scrollTop = mark.offsetTop - pre.offsetTop - pre.clientHeight / 3;
+          const below = mark.getBoundingClientRect().top - pre.getBoundingClientRect().top;
+          pre.scrollTop += below - pre.clientHeight / 3;
         }
       }
     });

@@ -6,8 +6,8 @@
 import {
   EditorState,
   EditorView,
+  HighlightStyle,
   cpp,
-  defaultHighlightStyle,
   defaultKeymap,
   highlightActiveLine,
   highlightActiveLineGutter,
@@ -20,7 +20,25 @@ import {
   lintGutter,
   setDiagnostics,
   syntaxHighlighting,
+  tags,
 } from "../vendor/codemirror.mjs";
+
+// The colours of C++'s parts: CodeMirror's own, darkened where they were
+// too pale to read on white (at least 4.5 to 1).
+const HIGHLIGHTS = HighlightStyle.define([
+  { tag: tags.keyword, color: "#708" },
+  { tag: [tags.atom, tags.bool, tags.labelName], color: "#219" },
+  { tag: tags.literal, color: "#164" },
+  { tag: tags.string, color: "#a11" },
+  { tag: [tags.escape, tags.special(tags.string)], color: "#a33500" },
+  { tag: tags.definition(tags.variableName), color: "#00f" },
+  { tag: [tags.typeName, tags.namespace], color: "#006e45" },
+  { tag: tags.className, color: "#167" },
+  { tag: tags.macroName, color: "#256" },
+  { tag: tags.comment, color: "#940" },
+  { tag: tags.meta, color: "#404740" },
+  { tag: tags.invalid, color: "#c00" },
+]);
 
 export class Editor {
   path = null; // the file shown
@@ -49,7 +67,9 @@ export class Editor {
       lintGutter(),
       indentUnit.of("  "),
       cpp(),
-      syntaxHighlighting(defaultHighlightStyle),
+      syntaxHighlighting(HIGHLIGHTS),
+      // Its scrolling box holds the text to edit, which takes the focus.
+      EditorView.contentAttributes.of({ tabindex: "0" }),
       EditorView.lineWrapping,
       keymap.of([
         { key: "Mod-Enter", run: () => (onBuild(), true) },

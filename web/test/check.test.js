@@ -8,16 +8,20 @@
 // the free edits; and an edit that loops fails each row by its time limit
 // while the page answers.
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
+import { mkdir, readFile } from "node:fs/promises";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { readRows } from "./dialogue.js";
-import { PROGRAMS, siteAddressOf, startBrowser } from "./page.js";
+import { PROGRAMS, SCREENSHOTS, siteAddressOf, startBrowser } from "./page.js";
 
 const mainOf = (program) => `programs/${program}/main.cpp`;
 const original = (path) => readFile(siteAddressOf(path), "utf8");
 
 let browser;
-before(async () => (browser = await startBrowser()));
+before(async () => {
+  browser = await startBrowser();
+  await mkdir(SCREENSHOTS, { recursive: true });
+});
 after(() => browser.close());
 
 // A page of a fresh profile of its own, so that no test meets another's
@@ -83,7 +87,15 @@ test("a changed prompt fails the rows that reach it, and there they first differ
     assert.equal(marks.hidden, false);
     assert.ok(marks.expected.startsWith(prompt), `${row.name}: ${marks.expected}`);
     assert.ok(marks.actual.startsWith("HOW MANY(1～3) > "), `${row.name}: ${marks.actual}`);
+    if (row === reaching[0]) {
+      // The README's picture: the first failing row opened.
+      await page.page.$eval(`tr[data-row="${row.name}"]`, (line) => line.scrollIntoView());
+      await page.screenshot(join(SCREENSHOTS, "check.png"));
+    }
   }
+
+  // The table and the opened rows break none of axe-core's rules.
+  assert.deepEqual(await page.axeViolations(), []);
 
   // A failing row replays on the terminal: the edited build, its input typed.
   const [replayed] = reaching;
@@ -94,6 +106,9 @@ test("a changed prompt fails the rows that reach it, and there they first differ
   });
   const shown = (await page.screen()).lines.join("\n");
   assert.ok(shown.includes("HOW MANY(1～3) > "), shown);
+  // Nor does the exercise's task.
+  await page.page.click("#exercise");
+  assert.deepEqual(await page.axeViolations(), []);
   page.assertNoErrors();
   await page.close();
 });

@@ -3,13 +3,17 @@
 // uses it, through the hooks src/main.js documents: keys in, the terminal's
 // screen out.
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serveSite } from "../serve.js";
 import { follower, typedLines } from "./dialogue.js";
+
+// axe-core's rules, put into a page to run (ProgramPage.axeViolations).
+const AXE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 // Set by the CMake test registration (web/test/); the defaults fit a run
 // from web/ after the web preset's build.
@@ -509,6 +513,16 @@ export class ProgramPage {
 
   async screenshot(path, fullPage = false) {
     await this.page.screenshot({ path, fullPage });
+  }
+
+  // Runs axe-core's rules on the page; each violation as its rule and where.
+  async axeViolations() {
+    await this.page.waitForSelector("#source-code .line");
+    await this.page.evaluate(AXE);
+    return this.page.evaluate(async () => {
+      const { violations } = await window.axe.run(document, { resultTypes: ["violations"] });
+      return violations.map(({ id, nodes }) => `${id}: ${nodes.map(({ target }) => target)}`);
+    });
   }
 
   assertNoErrors() {

@@ -4,13 +4,11 @@
 // the page's languages. Screenshots of the page at each width go to
 // ENEMY_SCREENSHOTS.
 import assert from "node:assert/strict";
-import { mkdir, readFile } from "node:fs/promises";
-import { createRequire } from "node:module";
+import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { DESKTOP, PHONE, PHONE_TURNED, SCREENSHOTS, phone, startBrowser } from "./page.js";
 
-const AXE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 // Below this width the page is one column (style.css).
 const ONE_COLUMN_BELOW = 880;
 
@@ -317,25 +315,15 @@ test("the keyboard alone reaches every control, its focus shown, and leaves the 
   });
 });
 
-// Runs axe-core's rules on the page; each violation as its rule and where.
-async function axeViolations(page) {
-  await page.page.waitForSelector("#source-code .line");
-  await page.page.evaluate(AXE);
-  return page.page.evaluate(async () => {
-    const { violations } = await window.axe.run(document, { resultTypes: ["violations"] });
-    return violations.map(({ id, nodes }) => `${id}: ${nodes.map(({ target }) => target)}`);
-  });
-}
-
 test("axe-core finds no violation on a desktop or a phone, in either language, while a program waits and once it ended", async () => {
   for (const language of ["ja", "en"]) {
     for (const viewport of [DESKTOP, PHONE]) {
       const where = `${viewport.width} px, ${language}`;
       await browser.withPage("enemy_registry", { viewport, language }, async (page) => {
-        assert.deepEqual(await axeViolations(page), [], `${where}, waiting`);
+        assert.deepEqual(await page.axeViolations(), [], `${where}, waiting`);
         await page.control("d");
         await page.waitForEnd();
-        assert.deepEqual(await axeViolations(page), [], `${where}, ended`);
+        assert.deepEqual(await page.axeViolations(), [], `${where}, ended`);
       });
     }
   }

@@ -92,6 +92,7 @@ const PROGRAMS = ["p", "q"].map((name) => ({
   module: `programs/${name}.js`,
   wasm: `programs/${name}.wasm`,
   lineTable: `programs/${name}.lines.json`,
+  rows: `rows/${name}.json`,
   files: [
     { path: `programs/${name}/main.cpp`, address: `sources/programs/${name}/main.cpp` },
     { path: "shared/x.h", address: "sources/shared/x.h" },
@@ -144,6 +145,8 @@ test("the site: the page's modules as they import each other, with the workers t
       "programs/q.js",
       "programs/q.lines.json",
       "programs/q.wasm",
+      "rows/p.json",
+      "rows/q.json",
       "sources/programs/p/main.cpp",
       "sources/programs/q/main.cpp",
       "sources/shared/x.h",

@@ -3,7 +3,7 @@
 // comes in one.
 export { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 export { cpp } from "@codemirror/lang-cpp";
-export { defaultHighlightStyle, indentUnit, syntaxHighlighting } from "@codemirror/language";
+export { HighlightStyle, indentUnit, syntaxHighlighting } from "@codemirror/language";
 export { lintGutter, setDiagnostics } from "@codemirror/lint";
 export { EditorState } from "@codemirror/state";
 export {
@@ -13,3 +13,4 @@ export {
   keymap,
   lineNumbers,
 } from "@codemirror/view";
+export { tags } from "@lezer/highlight";
