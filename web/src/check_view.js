@@ -105,9 +105,9 @@ export class CheckView {
     this.#table.setAttribute("aria-busy", "true");
     this.#body = element("tbody");
     for (const row of rows) {
-      const name = element("th", { scope: "row" }, row.name);
+      const name = element("th", { scope: "row" }, element("span", { lang: "en" }, row.name));
       if (row.note) {
-        name.append(element("span", { class: "note" }, row.note));
+        name.append(element("span", { class: "note", lang: "en" }, row.note));
       }
       const line = element(
         "tr",

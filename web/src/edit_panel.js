@@ -369,7 +369,7 @@ export class EditPanel {
       const after = this.#editing.exercise(target.name) ? target : null;
       nextStep.hidden = false;
       nextStep.href = `#${target.name}`;
-      nextStep.textContent = after ? say("nextStep", target.name) : say("lastStep");
+      nextStep.textContent = say(after ? "nextStep" : "lastStep", target.name);
     }
   }
 

@@ -54,7 +54,7 @@ export const EDIT_WORDS = {
     modelAnswer: (next) => `模範解答: ${next} のファイル (加わった行に印があります)`,
     exerciseDone: (next) => `${next} の行がすべて合いました。練習は完了です。`,
     nextStep: (next) => `次の練習へ: ${next}`,
-    lastStep: "シリーズの最後の練習でした。",
+    lastStep: (next) => `シリーズの最後の練習でした。${next} を見る`,
   },
   en: {
     build: "Build and run",
@@ -108,6 +108,6 @@ export const EDIT_WORDS = {
     modelAnswer: (next) => `The model answer: the files of ${next}, its added lines marked`,
     exerciseDone: (next) => `Every row of ${next} holds: the exercise is done.`,
     nextStep: (next) => `Next exercise: ${next}`,
-    lastStep: "That was the series' last exercise.",
+    lastStep: (next) => `That was the series' last exercise: see ${next}`,
   },
 };
