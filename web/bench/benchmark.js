@@ -1,9 +1,10 @@
 // Measures the web page as docs/benchmarks.md reports it, and prints the
 // tables as Markdown:
 //   1. the size of what the site serves: each program's WebAssembly,
-//      Emscripten module and line table, xterm.js, the page's own files and
-//      the source files it shows, as stored (minified) and in the Brotli and
-//      gzip copies the server sends, and the single file;
+//      Emscripten module and line table, xterm.js, the page's own files,
+//      the source files it shows and the programs' transcript rows, as
+//      stored (minified) and in the Brotli and gzip copies the server
+//      sends, and the single file;
 //   2. the bytes the browser receives for a program's first prompt, as the
 //      site is served (web/serve.js, which sends Brotli to Chromium);
 //   3. the time from navigation to the first prompt on screen in headless
@@ -57,7 +58,9 @@ for (const program of PROGRAMS) {
     const name = file.slice(file.lastIndexOf("/") + 1);
     console.log(row([`\`${name}\``, ...(await sizes([file])).map(kib)]));
   }
-  [program.module, program.wasm, program.lineTable].forEach((file) => programFiles.add(file));
+  [program.module, program.wasm, program.lineTable, program.rows].forEach((file) =>
+    programFiles.add(file),
+  );
   program.files.forEach((file) => programFiles.add(file.address));
 }
 console.log(
@@ -77,6 +80,12 @@ console.log(
 const shown = [...new Set(PROGRAMS.flatMap((program) => program.files.map((f) => f.address)))];
 console.log(
   row(["the files the page shows, all programs' (`sources/`)", ...(await sizes(shown)).map(kib)]),
+);
+console.log(
+  row([
+    "the programs' transcript rows (`rows/`, loaded on the first check)",
+    ...(await sizes(PROGRAMS.map((program) => program.rows))).map(kib),
+  ]),
 );
 console.log(row(["xterm.js (`xterm.mjs`, `xterm.css`)", ...(await sizes(xterm)).map(kib)]));
 console.log(

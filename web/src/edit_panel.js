@@ -20,10 +20,10 @@
 // own files), with the learner's work kept apart from the free edits
 // (src/editing.js) and checked against the next program's rows; once they
 // all hold, #next-step links to the next exercise.
-import { END_OF_INPUT, asPasted } from "./line_discipline.js";
 import { EDIT_WORDS } from "./edit_words.js";
-import { addWords, currentLanguage, fillWords, onLanguageChange, say } from "./words.js";
 import { programAfter } from "./editing.js";
+import { END_OF_INPUT, asPasted } from "./line_discipline.js";
+import { addWords, currentLanguage, fillWords, onLanguageChange, say } from "./words.js";
 
 addWords(EDIT_WORDS);
 
@@ -108,6 +108,7 @@ export class EditPanel {
   #built = null; // the last build: { name, edits (as JSON), wasm, lineTable }
   #checking = false;
   #checkView = null; // the CheckView, once a check began
+  #checked = null; // the build the table shows the rows of
   #checks = 0; // how many checks began, so that one outdone shows nothing
 
   // `elements` are those of editing (src/editing.js), beside which the
@@ -349,9 +350,10 @@ export class EditPanel {
     ]);
     const [rows, program] = await Promise.all([rowsOf(target), wasiProgram(built.wasm)]);
     this.#checkView ??= new CheckView(checkResults, checkSummary, (row) =>
-      this.#replay(built, row),
+      this.#replay(this.#checked, row),
     );
     const check = this.#clearCheck();
+    this.#checked = built;
     this.#checkView.start(target.name, rows);
     let held = 0;
     await checkRows(program, rows, (row, result) => {
@@ -366,10 +368,10 @@ export class EditPanel {
     const done = target !== this.#program && held === rows.length;
     this.#checkView.finish(held, rows.length, done ? say("exerciseDone", target.name) : null);
     if (done) {
-      const after = this.#editing.exercise(target.name) ? target : null;
+      const last = this.#editing.exercise(target.name) === null;
       nextStep.hidden = false;
       nextStep.href = `#${target.name}`;
-      nextStep.textContent = say(after ? "nextStep" : "lastStep", target.name);
+      nextStep.textContent = say(last ? "lastStep" : "nextStep", target.name);
     }
   }
 
@@ -385,7 +387,9 @@ export class EditPanel {
     return this.#checks;
   }
 
-  // Runs `built` on the terminal with `row`'s input typed, and its end.
+  // Runs `built` on the terminal with `row`'s input typed, pasted, and
+  // then its end: Ctrl-D sends a last line that has no line end, and
+  // Ctrl-D on an empty line ends the input.
   #replay(built, row) {
     const text = new TextDecoder().decode(row.input);
     this.#onBuilt(this.#runnable(built), [asPasted(text), END_OF_INPUT + END_OF_INPUT]);

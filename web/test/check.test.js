@@ -106,6 +106,16 @@ test("a changed prompt fails the rows that reach it, and there they first differ
   });
   const shown = (await page.screen()).lines.join("\n");
   assert.ok(shown.includes("HOW MANY(1～3) > "), shown);
+  // After another edit's check, a replay runs that edit's build.
+  await page.editFile(mainOf("enemy_array"), main.replace(`"${prompt}(`, '"COUNT('));
+  await page.check();
+  await page.page.click(`#check-results tr[data-row="${replayed.name}"] .result button`);
+  await page.page.click(`#difference-${replayed.name} .replay`);
+  await page.page.waitForFunction(() => {
+    const { build, state } = document.getElementById("status").dataset;
+    return build === "edited" && state === "ended";
+  });
+  assert.ok((await page.screen()).lines.join("\n").includes("COUNT(1～3) > "));
   // Nor does the exercise's task.
   await page.page.click("#exercise");
   assert.deepEqual(await page.axeViolations(), []);
