@@ -11,7 +11,7 @@ import { siteFile } from "./site_files.js";
 export const ROW_TIME_LIMIT_MS = 3000;
 // How a build for WASI clears the screen (shared/src/platform_wasi.cpp),
 // which a row's dialogue writes as "\f".
-const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
+export const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 // A row that writes more than its dialogue could be, every character of
 // it a clear, is ended: it cannot hold.
 const longestOutput = (dialogue) => dialogue.length * CLEAR.length;

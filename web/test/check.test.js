@@ -12,7 +12,7 @@ import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { readRows } from "./dialogue.js";
-import { PROGRAMS, SCREENSHOTS, siteAddressOf, startBrowser } from "./page.js";
+import { PROGRAMS, SCREENSHOTS, expectedResults, siteAddressOf, startBrowser } from "./page.js";
 
 const mainOf = (program) => `programs/${program}/main.cpp`;
 const original = (path) => readFile(siteAddressOf(path), "utf8");
@@ -28,10 +28,6 @@ after(() => browser.close());
 // edits, in English.
 const newPage = async () =>
   browser.newPage({ context: await browser.browser.createBrowserContext(), language: "en" });
-
-// `rows` as the table must show them when each holds exactly if `holds(row)`.
-const expectedResults = (rows, holds) =>
-  Object.fromEntries(rows.map((row) => [row.name, holds(row) ? "pass" : "fail"]));
 
 test("the unedited source of every program holds every one of its rows", async () => {
   const page = await newPage();

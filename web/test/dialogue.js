@@ -1,10 +1,11 @@
 // The transcript rows as a person types them, and the screen they must
 // leave. The rows are those the native tests read, in
 // programs/<name>/transcripts/: <Row>.input holds the bytes typed and
-// <Row>.dialogue the whole expected dialogue, with "\f" for a clear.
+// <Row>.dialogue the whole expected dialogue, with "\f" for a clear; the
+// page's reader of them (tools/rows.js) reads them here too.
 import assert from "node:assert/strict";
-import { readdir, readFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
+import { readRowFiles } from "../tools/rows.js";
 
 // The programs' folders, set by the CMake test registration (web/test/);
 // the default fits a run from web/.
@@ -34,18 +35,14 @@ export function untypable(bytes) {
   return UNTYPABLE.find(([pattern]) => pattern.test(text))?.[1] ?? null;
 }
 
-// The rows of `program`: { name, input (bytes), dialogue (text) }.
+// The folder of `program`'s rows.
+export const rowsFolder = (program) => join(PROGRAMS, program, "transcripts");
+
+// The rows of `program`, as the page reads them (tools/rows.js): { name,
+// input (bytes), dialogue (text), note }.
 export async function readRows(program) {
-  const folder = join(PROGRAMS, program, "transcripts");
-  const files = await readdir(folder);
-  const names = files.filter((file) => file.endsWith(".input")).map((file) => file.slice(0, -6));
-  return Promise.all(
-    names.sort().map(async (name) => ({
-      name,
-      input: await readFile(join(folder, `${name}.input`)),
-      dialogue: await readFile(join(folder, `${name}.dialogue`), "utf8"),
-    })),
-  );
+  const rows = await readRowFiles(rowsFolder(program));
+  return rows.map((row) => ({ ...row, input: Buffer.from(row.input, "base64") }));
 }
 
 // The row of `rows` that shows the most and can be typed.

@@ -16,7 +16,7 @@ import { after, before, test } from "node:test";
 import puppeteer from "puppeteer-core";
 import { serveSite } from "../serve.js";
 import { readRows } from "./dialogue.js";
-import { SITE, siteAddressOf } from "./page.js";
+import { SITE, checkTable, expectedResults, siteAddressOf } from "./page.js";
 
 const FIREFOX = process.env.ENEMY_FIREFOX ?? "/usr/bin/firefox-esr";
 const BUILD_TIMEOUT_MS = 180_000;
@@ -94,20 +94,9 @@ async function check(page) {
     () => document.getElementById("check-results").dataset.state === "done",
     { timeout: BUILD_TIMEOUT_MS },
   );
-  return page.evaluate(() => ({
-    results: Object.fromEntries(
-      [...document.querySelectorAll("#check-results tr[data-row]")].map((row) => [
-        row.dataset.row,
-        row.dataset.result,
-      ]),
-    ),
-    summary: document.getElementById("check-summary").textContent,
-  }));
+  return page.evaluate(checkTable);
 }
 
-// The table of `rows` when each holds exactly if `holds(row)`.
-const expectedResults = (rows, holds) =>
-  Object.fromEntries(rows.map((row) => [row.name, holds(row) ? "pass" : "fail"]));
 const mainOf = (program) => `programs/${program}/main.cpp`;
 const original = (path) => readFile(siteAddressOf(path), "utf8");
 

@@ -12,6 +12,22 @@ import puppeteer from "puppeteer-core";
 import { serveSite } from "../serve.js";
 import { follower, typedLines } from "./dialogue.js";
 
+// The check's table as a page shows it, read in the page: { results: {
+// row: "pass" or "fail" }, summary }.
+export const checkTable = () => ({
+  results: Object.fromEntries(
+    [...document.querySelectorAll("#check-results tr[data-row]")].map((row) => [
+      row.dataset.row,
+      row.dataset.result,
+    ]),
+  ),
+  summary: document.getElementById("check-summary").textContent,
+});
+
+// The table of `rows` when each holds exactly if `holds(row)`.
+export const expectedResults = (rows, holds) =>
+  Object.fromEntries(rows.map((row) => [row.name, holds(row) ? "pass" : "fail"]));
+
 // axe-core's rules, put into a page to run (ProgramPage.axeViolations).
 const AXE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -448,15 +464,7 @@ export class ProgramPage {
       () => document.getElementById("check-results").dataset.state === "done",
       { timeout: BUILD_TIMEOUT_MS },
     );
-    return this.page.evaluate(() => ({
-      results: Object.fromEntries(
-        [...document.querySelectorAll("#check-results tr[data-row]")].map((row) => [
-          row.dataset.row,
-          row.dataset.result,
-        ]),
-      ),
-      summary: document.getElementById("check-summary").textContent,
-    }));
+    return this.page.evaluate(checkTable);
   }
 
   async buildEnded() {

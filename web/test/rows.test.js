@@ -9,24 +9,15 @@ import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
-import { checkRow, firstDifference } from "../src/check.js";
+import { CLEAR, checkRow, firstDifference } from "../src/check.js";
 import { readRowFiles } from "../tools/rows.js";
-import { readRows } from "./dialogue.js";
+import { rowsFolder } from "./dialogue.js";
 import { PROGRAMS, SITE } from "./page.js";
 
 test("the site's rows of each program are the rows its tests read", async () => {
   for (const program of PROGRAMS) {
     const served = JSON.parse(await readFile(join(SITE, program.rows), "utf8"));
-    const read = await readRows(program.name);
-    assert.deepEqual(
-      served.map(({ name, input, dialogue }) => ({
-        name,
-        input: Buffer.from(input, "base64"),
-        dialogue,
-      })),
-      read,
-      program.name,
-    );
+    assert.deepEqual(served, await readRowFiles(rowsFolder(program.name)), program.name);
   }
 });
 
@@ -46,8 +37,6 @@ test("a row without its dialogue, or a file that is no row's, stops the build", 
     await rm(folder, { recursive: true });
   }
 });
-
-const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 
 // A fake build: it reads its whole input, then writes `output` in pieces
 // and ends as `end` gives it, or never ends.

@@ -12,15 +12,13 @@ import { after, before, describe, test } from "node:test";
 import { WASI } from "node:wasi";
 import { compiler, headersOf } from "../tools/wasi_build.js";
 import { BuildFailed, withFile } from "../src/wasi_compiler.js";
+import { CLEAR } from "../src/check.js";
 import { readRows } from "./dialogue.js";
 import { PROGRAMS } from "./page.js";
 
 const LIBRARY = process.env.ENEMY_WASI_LIBRARY;
 assert.ok(LIBRARY, "ENEMY_WASI_LIBRARY names the folder of the library's objects");
 const PROJECT = resolve(process.env.ENEMY_PROGRAMS_FOLDER ?? "../programs", "..");
-
-// How the WASI platform clears the screen, and how a dialogue writes it.
-const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
 
 // How the library was compiled, and so how each program is.
 const BUILD = JSON.parse(await readFile(join(LIBRARY, "build.json"), "utf8"));
