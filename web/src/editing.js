@@ -1,11 +1,12 @@
 // The learner's edits of the programs' files: kept across reloads
 // (src/edits.js), marked on their files' tabs, shown in the source in place
-// of the originals, and put back by #restore. The source panel loads this
-// once the learner first edits, or where edits are kept
-// (src/source_panel.js); what edits and builds them, the edit panel
-// (src/edit_panel.js), loads with its controls when the learner asks for
-// it (#edit) or opens a link that carries edits. So the page before the
-// first edit loads what it loaded before.
+// of the originals, and put back by #restore; while the learner works on
+// the exercises, the exercises' work in their place, kept apart from the
+// free edits. The source panel loads this once the learner first edits,
+// or where edits are kept (src/source_panel.js); what edits and builds
+// them, the edit panel (src/edit_panel.js), loads with its controls when
+// the learner asks for it (#edit) or opens a link that carries edits. So
+// the page before the first edit loads what it loaded before.
 import programs from "../programs.js";
 import { EXERCISES_KEY, Edits } from "./edits.js";
 import { say } from "./words.js";
