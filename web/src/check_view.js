@@ -59,9 +59,10 @@ function reason({ end, output }, row) {
   return output === row.dialogue ? say("endedWithStatus", end.status) : say("rowDiffers");
 }
 
-// A dialogue as a <pre>, a clear shown as "␌" at the start of its line,
-// with the part from `at` to the end of its line marked.
-function dialogue(className, text, at) {
+// A dialogue of the row `name` under its caption, the words of `kind`
+// ("expected" or "actual"): a <pre>, a clear shown as "␌" at the start of
+// its line, with the part from `at` to the end of its line marked.
+function dialogue(kind, name, text, at) {
   const lineEnd = text.indexOf("\n", at);
   const end = lineEnd < 0 ? text.length : lineEnd;
   const shown = (part) => part.replace(/\f/g, "␌");
@@ -70,13 +71,19 @@ function dialogue(className, text, at) {
     mark.dataset.end = "true"; // the difference is that nothing comes here
     mark.title = say("endOfOutput");
   }
-  // It scrolls, so the keyboard can reach it.
+  // It scrolls, so the keyboard can reach it, and says what it is there.
+  const caption = say(kind);
   return element(
-    "pre",
-    { class: className, tabindex: "0" },
-    shown(text.slice(0, at)),
-    mark,
-    shown(text.slice(end)),
+    "figure",
+    {},
+    element("figcaption", {}, caption),
+    element(
+      "pre",
+      { class: kind, tabindex: "0", role: "region", "aria-label": `${caption}: ${name}` },
+      shown(text.slice(0, at)),
+      mark,
+      shown(text.slice(end)),
+    ),
   );
 }
 
@@ -166,18 +173,8 @@ export class CheckView {
         element(
           "div",
           { class: "dialogues" },
-          element(
-            "figure",
-            {},
-            element("figcaption", {}, say("expected")),
-            dialogue("expected", row.dialogue, at),
-          ),
-          element(
-            "figure",
-            {},
-            element("figcaption", {}, say("actual")),
-            dialogue("actual", result.output, at),
-          ),
+          dialogue("expected", row.name, row.dialogue, at),
+          dialogue("actual", row.name, result.output, at),
         ),
         replay,
       ),
