@@ -324,12 +324,12 @@ export class EditPanel {
       return;
     }
     this.#checking = true;
-    this.#clearCheck();
+    const check = this.#clearCheck();
     try {
       const target = this.#editing.exercise(this.#program.name) ?? this.#program;
       const built = this.#currentBuild() ?? (await this.#build(say("checkBuilt")));
       if (built !== null) {
-        await this.#checkBuild(built, target);
+        await this.#checkBuild(built, target, check);
       }
     } catch (error) {
       console.error(error);
@@ -340,8 +340,10 @@ export class EditPanel {
   }
 
   // Checks `built` against the rows of `target`, and says how many hold;
-  // in an exercise whose rows all hold, that it is done.
-  async #checkBuild(built, target) {
+  // in an exercise whose rows all hold, that it is done. `check` is the
+  // check's number: once another program or the exercise is shown, it
+  // shows nothing more.
+  async #checkBuild(built, target, check) {
     const { checkSummary, checkResults, nextStep } = this.#elements;
     const [{ checkRows, rowsOf }, { CheckView }, { wasiProgram }] = await Promise.all([
       import("./check.js"),
@@ -349,21 +351,24 @@ export class EditPanel {
       import("./wasi_program.js"),
     ]);
     const [rows, program] = await Promise.all([rowsOf(target), wasiProgram(built.wasm)]);
+    const current = () => check === this.#checks;
+    if (!current()) {
+      return;
+    }
     this.#checkView ??= new CheckView(checkResults, checkSummary, (row) =>
       this.#replay(this.#checked, row),
     );
-    const check = this.#clearCheck();
     this.#checked = built;
     this.#checkView.start(target.name, rows);
     let held = 0;
     await checkRows(program, rows, (row, result) => {
       held += result.holds ? 1 : 0;
-      if (check === this.#checks) {
+      if (current()) {
         this.#checkView.show(row, result);
       }
     });
-    if (check !== this.#checks) {
-      return; // another program, or the exercise, is shown now
+    if (!current()) {
+      return;
     }
     const done = target !== this.#program && held === rows.length;
     this.#checkView.finish(held, rows.length, done ? say("exerciseDone", target.name) : null);
@@ -376,7 +381,8 @@ export class EditPanel {
   }
 
   // Takes the last check's table away: the rows are another program's,
-  // or the build another's. Returns the number of the check to come.
+  // or the build another's. Returns the number of the check to come, which
+  // another program or the exercise shown makes out of date.
   #clearCheck() {
     const { checkSummary, checkResults, nextStep } = this.#elements;
     checkResults.hidden = true;

@@ -5,8 +5,9 @@
 // difference, and a failing row replays on the terminal; the model answer
 // of each exercise (the next program's main.cpp entered as the learner's
 // edit of this one) holds every row of the next program, kept apart from
-// the free edits; and an edit that loops fails each row by its time limit
-// while the page answers.
+// the free edits; an edit that loops fails each row by its time limit
+// while the page answers; and a check whose program is left while it
+// builds shows nothing on the program shown next.
 import assert from "node:assert/strict";
 import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -190,6 +191,26 @@ test("an edit that loops fails every row by its time, and the page answers", asy
   assert.deepEqual(
     reasons,
     rows.map(() => "3 秒で終わらない — 表示"),
+  );
+  page.assertNoErrors();
+  await page.close();
+});
+
+test("a check whose program is left while it builds shows nothing on the next", async () => {
+  const page = await newPage();
+  await page.start("enemy_one");
+  await page.editFile(mainOf("enemy_one"), `${await original(mainOf("enemy_one"))}// edited\n`);
+  await page.page.click("#check");
+  await page.start("enemy_human");
+  assert.equal(await page.buildEnded(), "built");
+  // Time for the rows of enemy_one to have come, had they been shown.
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  assert.deepEqual(
+    await page.page.evaluate(() => ({
+      table: document.getElementById("check-results").hidden,
+      summary: document.getElementById("check-summary").textContent,
+    })),
+    { table: true, summary: "" },
   );
   page.assertNoErrors();
   await page.close();
