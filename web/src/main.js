@@ -7,7 +7,7 @@
 //                                    program (the first one without it).
 //   window.enemyTerminal             The xterm.js Terminal.
 //   #status                          Shows the state of the run on the
-//                                    terminal (src/run.js), to people in its
+//                                    terminal (src/run/run.js), to people in its
 //                                    text and to tests in data-state:
 //                                    "loading", "running", "waiting" (for a
 //                                    line, with everything written before
@@ -28,7 +28,7 @@
 //                                    the terminal. A tap on the terminal
 //                                    focuses it.
 //   #transcript                      The dialogue for screen readers, a live
-//                                    log (src/transcript.js) of what the
+//                                    log (src/terminal/transcript.js) of what the
 //                                    program wrote and the lines sent to it.
 //   #languages                       The switch of the page's own words,
 //                                    Japanese or English; the choice stays
@@ -65,234 +65,154 @@
 //   #edit, #restore, #build,         Editing and building the program's
 //   #build-status, #diagnostics,     files, what the compiler said, and
 //   #share, #share-link,             the link that carries the edits
-//   #share-note                      (src/editing.js); the fragment
+//   #share-note                      (src/edit/editing.js); the fragment
 //                                    #enemy_one:<edits> opens one.
 //   #check, #check-results,          Checking the learner's build against
 //   #check-summary                   the program's transcript rows: the
 //                                    table has a row per transcript row
 //                                    (data-row, data-result "pass" or
 //                                    "fail"), data-state "running" or
-//                                    "done" (src/check_view.js).
+//                                    "done" (src/check/check_view.js).
 //   #exercise, #exercise-task,       The exercises: each program made into
-//   #model-answer, #next-step        the next one (src/edit_panel.js).
+//   #model-answer, #next-step        the next one (src/edit/edit_panel.js).
 //   #stop                            While a learner's build runs, ends it
 //                                    at once.
-import programs from "../programs.js";
-import { wireLanguageSwitch } from "./language_switch.js";
-import { ENTER } from "./line_discipline.js";
-import { wireLineInput } from "./line_input.js";
-import { loadProgram } from "./program_runner.js";
-import { showProgramList } from "./program_list.js";
-import { Run } from "./run.js";
-import { Screen } from "./screen.js";
-import { SourcePanel } from "./source_panel.js";
-import { SourceView } from "./source_view.js";
-import { ROWS, fitTerminal, measureCell, roomForCells } from "./terminal_fit.js";
-import { Transcript } from "./transcript.js";
-import { currentLanguage, onLanguageChange, say, setLanguage, startingLanguage } from "./words.js";
+import { forgetShared, readAddress } from "./page/address.js";
+import { inView } from "./page/in_view.js";
+import { wireLanguageSwitch } from "./page/language_switch.js";
+import { keepOffline } from "./page/offline.js";
+import { ProgramList } from "./page/program_list.js";
+import { programBefore, programNamed } from "./page/series.js";
+import { onLanguageChange, say, setLanguage, startingLanguage } from "./page/words.js";
+import { FirstPrompt } from "./run/first_prompt.js";
+import { loadProgram } from "./run/program_runner.js";
+import { Run } from "./run/run.js";
+import { RunStatus } from "./run/run_status.js";
+import { SourcePanel } from "./source/source_panel.js";
+import { SourceView } from "./source/source_view.js";
+import { ENTER } from "./terminal/line_discipline.js";
+import { wireLineInput } from "./terminal/line_input.js";
+import { Screen } from "./terminal/screen.js";
+import { openTerminal } from "./terminal/terminal_view.js";
+import { Transcript } from "./terminal/transcript.js";
 
-const names = programs.map((program) => program.name);
-const programNamed = (name) => programs.find((program) => program.name === name);
-const programBefore = (name) => programs[names.indexOf(name) - 1] ?? null;
+const element = (id) => document.getElementById(id);
 
 // The page's own words in the reader's language, and the programs with
-// their ideas, first of all.
+// their ideas, first of all; the program the address names downloads and
+// compiles while xterm.js loads.
 setLanguage(startingLanguage());
-const programList = showProgramList(document.getElementById("programs"), names);
-describePrograms();
-// The address's fragment names the program, and after a colon may carry a
-// learner's edits (src/share.js).
-const selected = () => {
-  const name = location.hash.slice(1).split(":")[0];
-  return names.includes(name) ? name : names[0];
-};
-nameProgram(selected());
-// The program downloads and compiles while xterm.js loads.
-loadProgram(programNamed(selected()));
+wireLanguageSwitch(element("languages"));
+const programList = new ProgramList(element("programs"), {
+  name: element("program-name"),
+  idea: element("program-idea"),
+});
+programList.select(readAddress().name);
+loadProgram(programNamed(readAddress().name));
 const { Terminal } = await import("../vendor/xterm.mjs");
 
-const status = document.getElementById("status");
-const runAgain = document.getElementById("run-again");
-const stop = document.getElementById("stop");
-const lineInput = document.getElementById("line-input");
-const transcript = new Transcript(document.getElementById("transcript"));
-// A touch screen types into the input line; the terminal only shows.
-const touch = matchMedia("(pointer: coarse)");
-
-// The terminal takes the columns its box has room for (src/terminal_fit.js),
-// and takes them again whenever the box changes, as when a phone turns.
-const box = document.getElementById("terminal");
-const fontFamily = getComputedStyle(document.documentElement)
-  .getPropertyValue("--code-font")
-  .trim();
-const cellWidth = measureCell(fontFamily);
-const size = fitTerminal(roomForCells(box), cellWidth);
-Terminal.strings.promptLabel = say("terminal");
-const terminal = new Terminal({
-  cols: size.cols,
-  rows: ROWS,
-  convertEol: true, // "\n" starts a new line, as a terminal's output processing does
-  fontFamily,
-  fontSize: size.fontSize,
-  scrollback: 1000,
-  disableStdin: touch.matches,
+// The terminal, the dialogue for screen readers, and the run's state.
+const { terminal, focus, touch } = openTerminal(Terminal, {
+  box: element("terminal"),
+  lineInput: element("line-input"),
+  label: say("terminal"),
 });
-terminal.open(box);
 window.enemyTerminal = terminal;
+onLanguageChange(() => terminal.textarea.setAttribute("aria-label", say("terminal")));
 const screen = new Screen(terminal);
-new ResizeObserver(() => {
-  const { cols, fontSize } = fitTerminal(roomForCells(box), cellWidth);
-  if (fontSize !== terminal.options.fontSize) {
-    terminal.options.fontSize = fontSize;
-  }
-  if (cols !== terminal.cols) {
-    terminal.resize(cols, ROWS);
-  }
-}).observe(box);
-touch.addEventListener("change", () => (terminal.options.disableStdin = touch.matches));
-
-// Tab and Shift-Tab leave the terminal for the page's other controls: the
-// programs never ask for a tab, and a pasted one still arrives.
-terminal.attachCustomKeyEventHandler((event) => event.key !== "Tab");
-
-// Where the user types: the terminal, or the input line on a touch screen.
-function focusInput() {
-  if (touch.matches) {
-    lineInput.focus();
-  } else {
-    terminal.focus();
-  }
-}
-box.addEventListener("click", () => {
-  if (touch.matches) {
-    lineInput.focus(); // a tap on the terminal opens the on-screen keyboard
-  }
-});
-
-// The first prompt on screen: what the page loads after it waits for it.
-let showedFirstPrompt;
-const firstPrompt = new Promise((resolve) => (showedFirstPrompt = resolve));
-let firstPromptShown = false;
-function noteFirstPrompt(run) {
-  if (!firstPromptShown && run.state === "waiting") {
-    firstPromptShown = true;
-    requestAnimationFrame(() => {
-      performance.mark("enemy-first-prompt");
-      setTimeout(showedFirstPrompt); // what waits for it, in a task of its own
-    });
-  } else if (run.ended) {
-    showedFirstPrompt(); // a program that never asked for input
-  }
-}
-
-// A task of its own, so that the page answers between the steps before it
-// and after it.
-const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+const transcript = new Transcript(element("transcript"));
+const runStatus = new RunStatus({ status: element("status"), runAgain: element("run-again") });
+const firstPrompt = new FirstPrompt();
+keepOffline(firstPrompt.shown);
 
 // The source beside the terminal. What it shows loads only once the first
 // prompt is on screen (the program comes first) and the source section is
 // near the screen, so that a phone, where it is under the terminal, spends
-// nothing on it before the reader scrolls there.
+// nothing on it before the reader scrolls there. Editing loads when the
+// learner first asks, or where edits are kept.
 const sourceView = new SourceView({
-  tabs: document.getElementById("source-tabs"),
-  note: document.getElementById("source-note"),
-  panel: document.getElementById("source-panel"),
-  code: document.getElementById("source-code"),
+  tabs: element("source-tabs"),
+  note: element("source-note"),
+  panel: element("source-panel"),
+  code: element("source-code"),
   onSelect: (path) => sourcePanel.select(path),
 });
 const sourcePanel = new SourcePanel({
   view: sourceView,
-  pathList: document.getElementById("call-path"),
-  wanted: firstPrompt.then(() => inView(document.getElementById("source"))),
+  pathList: element("call-path"),
+  wanted: firstPrompt.shown.then(() => inView(element("source"))),
   editing: {
-    elements: {
-      bar: document.getElementById("edit-bar"),
-      edit: document.getElementById("edit"),
-      restore: document.getElementById("restore"),
-      panel: document.getElementById("source-panel"),
-    },
-    // A learner's build runs on the terminal as the programs do, with
-    // `keys` typed, if any, as a replay of a row types them.
-    onBuilt: (build, keys = []) => {
-      start(build);
-      keys.forEach((each) => current.receive(each));
-    },
+    edit: element("edit"),
+    kept: () => import("./edit/edits.js").then(({ Edits }) => Edits.kept()),
+    load: (panel) =>
+      import("./edit/editing.js").then(
+        ({ Editing }) =>
+          new Editing(
+            {
+              bar: element("edit-bar"),
+              edit: element("edit"),
+              restore: element("restore"),
+              panel: element("source-panel"),
+            },
+            {
+              sourcePanel: panel,
+              view: sourceView,
+              // A learner's build runs on the terminal as the programs do,
+              // with `keys` typed, if any, as a replay of a row types them.
+              onBuilt: (build, keys = []) => {
+                start(build);
+                keys.forEach((each) => current.receive(each));
+              },
+              onBuilding: (stopBuild) => {
+                stopping = stopBuild;
+                showStop();
+              },
+            },
+          ),
+      ),
   },
 });
 
-// Resolves once `element` is near the screen.
-function inView(element) {
-  return new Promise((resolve) => {
-    const observer = new IntersectionObserver((entries) => {
-      if (entries.some((entry) => entry.isIntersecting)) {
-        observer.disconnect();
-        resolve();
-      }
-    });
-    observer.observe(element);
-  });
-}
-
-// The site keeps itself for use without a network (src/service_worker.js),
-// once the page has what it shows first. A page opened from a file has no
-// site.
-if (location.protocol.startsWith("http") && "serviceWorker" in navigator) {
-  firstPrompt
-    .then(nextTask)
-    .then(() => navigator.serviceWorker.register("sw.js"))
-    .catch((error) => console.warn(`the page cannot keep itself offline: ${error.message}`));
-}
-
-// What the status says of a run.
-function statusText({ state, end, name }) {
-  if (state !== "ended") {
-    return say(state);
-  }
-  if (end.error) {
-    return say("couldNotRun", name, end.error.message);
-  }
-  if (end.stopped) {
-    return say("stopped");
-  }
-  if (end.trap) {
-    return say("trapped", end.fn || "?", end.trap);
-  }
-  if (end.outOfMemory) {
-    return say("outOfMemory");
-  }
-  return end.status ? say("endedWithStatus", end.status) : say("ended");
-}
-
-// Shows each change of a run's state: the status, the button that runs it
-// again, and where it waits.
-function showRun(run) {
-  status.dataset.program = run.name;
-  status.dataset.build = run.program.build ?? "original";
-  status.dataset.state = run.state;
-  status.dataset.reads = String(run.reads);
-  status.textContent = statusText(run);
-  runAgain.hidden = !run.ended;
-  stop.hidden = run.ended || run.program.build !== "edited";
-  sourcePanel.update(run);
-  noteFirstPrompt(run);
-}
-
 let current = null; // the run on the terminal
+let stopping = null; // while a learner's edit builds, what stops the build
+
+// #stop ends the build under way, or else the learner's build running.
+const stop = element("stop");
+function showStop() {
+  const running = current && !current.ended && current.program.build === "edited";
+  stop.hidden = !(stopping || running);
+}
+stop.addEventListener("click", () => {
+  if (stopping) {
+    stopping();
+  } else {
+    current.kill();
+    focus();
+  }
+});
+
+// Shows each change of a run's state.
+function showRun(run) {
+  runStatus.show(run);
+  showStop();
+  sourcePanel.update(run);
+  firstPrompt.note(run);
+}
 
 // Starts `program` (an entry of programs.js, or a learner's build of one)
 // on the terminal, and gives the place to type the focus unless `focus` is
 // false. A build of the program shown keeps the source as it is.
-function start(program, focus = true) {
+function start(program, focusInput = true) {
   const { name } = program;
   const shown = current?.name === name && program.build === "edited";
   current?.stop();
   current = new Run(program, screen, showRun, (text) => transcript.write(text));
-  nameProgram(name);
+  programList.select(name);
   if (!shown) {
     sourcePanel.showProgram(programNamed(name), programBefore(name));
   }
-  if (focus) {
-    focusInput();
+  if (focusInput) {
+    focus();
   }
   current.start();
 }
@@ -306,52 +226,23 @@ function receive(data) {
   }
 }
 terminal.onData(receive);
-wireLineInput(document.getElementById("line-form"), lineInput, receive);
-runAgain.addEventListener("click", () => start(current.program));
-stop.addEventListener("click", () => {
-  current.kill();
-  focusInput();
-});
-// A program chosen on a touch screen opens no keyboard over its idea.
-window.addEventListener("hashchange", () => openAddress(!touch.matches));
-
-// The program `name` as the one shown: marked in the list, with its name
-// and idea over the terminal.
-function nameProgram(name) {
-  programList.select(name);
-  document.getElementById("program-name").textContent = name;
-  document.getElementById("program-idea").textContent = programNamed(name).idea[currentLanguage()];
-}
-
-// Each program's idea in the list, in the page's language.
-function describePrograms() {
-  for (const { name, idea } of programs) {
-    programList.describe(name, idea[currentLanguage()]);
-  }
-}
-
-// What the page says in words of its own, again in a newly chosen language.
-wireLanguageSwitch(document.getElementById("languages"));
-onLanguageChange(() => {
-  terminal.textarea.setAttribute("aria-label", say("terminal"));
-  status.textContent = statusText(current);
-  describePrograms();
-  nameProgram(current.name);
-});
+wireLineInput(element("line-form"), element("line-input"), receive);
+element("run-again").addEventListener("click", () => start(current.program));
 
 // Starts the program the address names, with the edits a link carries, if
-// it carries any: they are shown, and not built until the learner asks.
-// The address then names the program alone, so that a reload keeps the
-// learner's own edits since.
-async function openAddress(focus) {
-  const program = programNamed(selected());
-  const [, shared] = location.hash.slice(1).split(/:(.*)/s);
+// it carries any: they are shown as the link's, and neither built nor kept
+// until the learner asks. The address then names the program alone.
+async function openAddress(focusInput) {
+  const { name, shared } = readAddress();
+  const program = programNamed(name);
   if (shared !== undefined) {
-    history.replaceState(null, "", `#${program.name}`);
+    forgetShared(name);
     await (await sourcePanel.editing()).openShared(program, shared);
   }
-  start(program, focus);
+  start(program, focusInput);
 }
 
-// A touch screen's keyboard opens when the reader taps, not at once.
+// A program chosen on a touch screen opens no keyboard over its idea, nor
+// does the first one: its keyboard opens when the reader taps.
+window.addEventListener("hashchange", () => openAddress(!touch.matches));
 openAddress(!touch.matches);

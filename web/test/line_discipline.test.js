@@ -4,7 +4,7 @@
 // takes is the real screen's to say (screen.test.js).
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { LineDiscipline } from "../src/line_discipline.js";
+import { LineDiscipline } from "../src/terminal/line_discipline.js";
 
 const PASTE = (text) => `\x1b[200~${text}\x1b[201~`;
 

@@ -3,10 +3,10 @@
 // read's stack into the path from main.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { callPath, locations, wasmFrames } from "../src/call_path.js";
-import { decodeLineTable, encodeLineTable } from "../src/line_table_format.js";
-import { buildLineTable, displayName } from "../src/line_table_build.js";
-import { readModule } from "../src/wasm_module.js";
+import { callPath, locations, wasmFrames } from "../src/source/call_path.js";
+import { decodeLineTable, encodeLineTable } from "../src/source/line_table_format.js";
+import { buildLineTable, displayName } from "../src/source/line_table_build.js";
+import { readModule } from "../src/source/wasm_module.js";
 
 test("a module's calls: offsets in the module, imports counted first, names", () => {
   // (import "m" "f" (func)) (table 1 funcref)

@@ -3,12 +3,12 @@
 // speaks, how wide the terminal is and what the screen readers' log shows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { addedLines } from "../src/line_diff.js";
-import { pastedKeys, typedKeys } from "../src/line_discipline.js";
-import { changesOf } from "../src/source_view.js";
-import { fitTerminal } from "../src/terminal_fit.js";
-import { dialoguePieces } from "../src/transcript.js";
-import { chooseLanguage, say } from "../src/words.js";
+import { addedLines } from "../src/source/line_diff.js";
+import { pastedKeys, typedKeys } from "../src/terminal/line_discipline.js";
+import { changesOf } from "../src/source/source_view.js";
+import { fitTerminal } from "../src/terminal/terminal_fit.js";
+import { dialoguePieces } from "../src/terminal/transcript.js";
+import { chooseLanguage, say } from "../src/page/words.js";
 
 test("typed keys: commands and text, no escape sequences", () => {
   for (const [data, keys] of [

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { test } from "node:test";
-import { decodeLineTable } from "../src/line_table_format.js";
+import { decodeLineTable } from "../src/source/line_table_format.js";
 import { PROGRAMS, SITE, siteAddressOf } from "./page.js";
 
 const MOVED = process.env.ENEMY_MOVED;

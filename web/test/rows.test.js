@@ -1,6 +1,6 @@
 // The transcript rows in the page: the site's are the rows the tests read,
 // from the same files, and a folder whose files do not make rows stops the
-// build; and the check of a build against them (src/check.js), on fake
+// build; and the check of a build against them (src/check/check.js), on fake
 // programs: the whole dialogue and an exit status of 0 hold, a clear
 // stands for "\f", and a program that never ends or writes without end is
 // ended and fails.
@@ -9,7 +9,7 @@ import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
-import { CLEAR, checkRow, firstDifference } from "../src/check.js";
+import { checkRow, firstDifference } from "../src/check/check.js";
 import { readRowFiles } from "../tools/rows.js";
 import { rowsFolder } from "./dialogue.js";
 import { PROGRAMS, SITE } from "./page.js";
@@ -39,9 +39,12 @@ test("a row without its dialogue, or a file that is no row's, stops the build", 
 });
 
 // A fake build: it reads its whole input, then writes `output` in pieces
-// and ends as `end` gives it, or never ends.
+// and ends as `end` gives it, or never ends. It keeps in `asked` whether
+// each run's output was said to be a terminal.
+const asked = [];
 const fake = ({ output = [], end = { status: 0 }, endless = false }) => ({
-  run({ write, read }) {
+  run({ write, read, terminal }) {
+    asked.push(terminal);
     let stopped = false;
     const finished = (async () => {
       while ((await read(4)).length > 0) {
@@ -63,10 +66,11 @@ const fake = ({ output = [], end = { status: 0 }, endless = false }) => ({
 test("a row holds with its whole dialogue and a status of 0, and no other way", async () => {
   const row = { input: new TextEncoder().encode("1\n2\n"), dialogue: "> \f> done\n" };
   const cases = [
-    [{ output: ["> ", CLEAR, "> do", "ne\n"] }, true, { status: 0 }],
-    [{ output: ["> ", CLEAR, "> done\n"], end: { status: 1 } }, false, { status: 1 }],
-    [{ output: ["> \f> done\n"] }, true, { status: 0 }], // the clear as the rows write it
-    [{ output: ["> ", CLEAR, "> "] }, false, { status: 0 }],
+    [{ output: ["> ", "\f", "> do", "ne\n"] }, true, { status: 0 }],
+    [{ output: ["> ", "\f", "> done\n"], end: { status: 1 } }, false, { status: 1 }],
+    [{ output: ["> ", "\f", "> "] }, false, { status: 0 }],
+    // The bytes as written: a terminal's clear is not the page break of a pipe.
+    [{ output: ["> \x1b[H\x1b[2J\x1b[3J> done\n"] }, false, { status: 0 }],
     [
       { output: ["> "], end: { trap: "unreachable", fn: "main" } },
       false,
@@ -78,13 +82,14 @@ test("a row holds with its whole dialogue and a status of 0, and no other way", 
     assert.equal(result.holds, holds, JSON.stringify(program));
     assert.deepEqual(result.end, end);
   }
+  assert.deepEqual(new Set(asked), new Set([false]), "a check's output is a pipe");
 });
 
 test("a build that never ends, or writes without end, fails its row in bounded time", async () => {
   const row = { input: new Uint8Array(0), dialogue: "> \n" };
   const started = Date.now();
   const never = await checkRow(fake({ output: ["> \n"], end: new Promise(() => {}) }), row, 200);
-  assert.deepEqual([never.end, never.holds, never.output], [{ timedOut: true }, false, "> \n"]);
+  assert.deepEqual([never.end, never.holds, never.output], [{ timedOut: 200 }, false, "> \n"]);
   const endless = await checkRow(fake({ endless: true }), row, 60_000);
   assert.deepEqual([endless.end, endless.holds], [{ tooLong: true }, false]);
   assert.ok(Date.now() - started < 5000);

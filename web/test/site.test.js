@@ -1,7 +1,7 @@
 // What the build derives rather than keeps in lists: the files behind each
 // program's ideas, from the compiler's dependency lists; the site's files
 // and preloads, from the page's own imports and programs.js; and the words
-// of index.html, from src/words.js. Each on a small fixture.
+// of index.html, from src/page/words.js. Each on a small fixture.
 import assert from "node:assert/strict";
 import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -116,7 +116,7 @@ const PAGE = {
   "d.css": "",
   "src/w.js": 'import "./e.js";',
   "src/e.js": "",
-  "src/service_worker.js": "",
+  "src/page/service_worker.js": "",
   // What only a learner's build fetches: the compiler, and the library
   // built ahead with its headers and sources.
   "compiler/bundle.js": "",

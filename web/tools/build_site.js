@@ -10,7 +10,7 @@
 // nothing imports, and a file of a kind the site does not serve
 // (tools/file_types.js).
 //
-// index.html gets its words in its language (src/words.js), and preloads
+// index.html gets its words in its language (src/page/words.js), and preloads
 // the modules that main.js imports, statically or not, with theirs: those
 // the page needs for the first prompt. Modules that only later ones import
 // on demand load when they do.
@@ -26,12 +26,12 @@ import { dirname, extname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { build, transform } from "esbuild";
-import { WORDS } from "../src/words.js";
+import { WORDS } from "../src/page/words.js";
 import { fileType } from "./file_types.js";
 import { buildSingleFile } from "./single_file.js";
 
 // The service worker's source in the page folder; the site serves it as sw.js.
-const WORKER = "src/service_worker.js";
+const WORKER = "src/page/service_worker.js";
 
 // The text of each match of `pattern`'s first group in `html`.
 const each = (html, pattern) => [...html.matchAll(pattern)].map((match) => match[1]);
@@ -125,7 +125,8 @@ export async function siteOf(page) {
   const [entry] = each(html, /<script type="module" src="([^"]+)"><\/script>/g);
   const graph = await moduleGraph(page, entry);
   const { modules, preloads } = graph;
-  const unused = (await readdir(join(page, "src")))
+  const unused = (await readdir(join(page, "src"), { recursive: true }))
+    .filter((file) => file.endsWith(".js"))
     .map((file) => `src/${file}`)
     .filter((module) => module !== WORKER && !modules.includes(module));
   if (unused.length > 0) {
@@ -168,7 +169,7 @@ async function laterFiles(page) {
 // `html` with its words in its language, or each element's own: the text
 // of each element with data-words="key", the accessible name of each with
 // data-words-label="key". The page's words are written once, in
-// src/words.js; index.html names them by their keys alone.
+// src/page/words.js; index.html names them by their keys alone.
 export function withWords(html, words) {
   const escape = (text) => text.replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
   const pageLanguage = html.match(/<html lang="([^"]+)"/)[1];

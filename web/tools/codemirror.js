@@ -1,4 +1,4 @@
-// The parts of CodeMirror 6 that the page's editor (src/editor.js) uses,
+// The parts of CodeMirror 6 that the page's editor (src/edit/editor.js) uses,
 // bundled by the build into one module, vendor/codemirror.mjs, as xterm.js
 // comes in one.
 export { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";

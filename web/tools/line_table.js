@@ -31,11 +31,12 @@ import {
   buildLineTable,
   declarationsByName,
   declarationsIn,
+  namedFunctions,
   sourceCallsFrom,
   symbolizerAddresses,
-} from "../src/line_table_build.js";
-import { encodeLineTable } from "../src/line_table_format.js";
-import { readModule } from "../src/wasm_module.js";
+} from "../src/source/line_table_build.js";
+import { encodeLineTable } from "../src/source/line_table_format.js";
+import { readModule } from "../src/source/wasm_module.js";
 
 // --- Reading the modules and their debug information with LLVM's tools ---
 
@@ -111,13 +112,7 @@ function main() {
   const roots = values.root.map((root) => resolve(root));
   const shippedModule = readModule(readFileSync(values.wasm));
   const shippedNames = readSymbols(readFileSync(values.symbols, "utf8"));
-  const shippedFunctions = shippedModule.functions.map((fn) => ({
-    name: shippedNames.get(fn.index),
-    calls: fn.calls.map(({ offset, callee }) => ({
-      offset,
-      callee: callee === null ? null : shippedNames.get(callee),
-    })),
-  }));
+  const shippedFunctions = namedFunctions(shippedModule, (index) => shippedNames.get(index));
   const debug = readModule(readFileSync(values.debug));
   const table = buildLineTable({
     sourceCalls: sourceCallsOf(debug, roots, values.symbolizer, values.debug),

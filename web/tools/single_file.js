@@ -39,7 +39,7 @@ function filesLoaded(programs) {
   };
 }
 
-// The source of a module that stands in for src/site_files.js, with the
+// The source of a module that stands in for src/page/site_files.js, with the
 // files of `programs` inside it.
 function embeddedFiles(programs) {
   const { modules, data } = filesLoaded(programs);

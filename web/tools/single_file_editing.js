@@ -1,4 +1,4 @@
-// What stands in for src/editing.js in the single file (tools/single_file.js):
+// What stands in for src/edit/editing.js in the single file (tools/single_file.js):
 // a page opened from a file cannot fetch the compiler, so it does not edit
 // or build, and when asked it says, in the page's language, that editing
 // needs the site. So the single file carries none of the editor's code.

@@ -3,7 +3,7 @@
 // WebAssembly, which is compiled once and instantiated afresh for every run,
 // so that each run starts from zero, as a new process does.
 
-import { siteFile, siteModule } from "./site_files.js";
+import { siteFile, siteModule } from "../page/site_files.js";
 
 const loaded = new Map();
 
@@ -30,7 +30,7 @@ export function loadProgram({ name, module, wasm }) {
 
 // The stack trace where the program reads, with every frame: the read is
 // called during the program's own execution (through Asyncify here, and
-// JavaScript Promise Integration in src/wasi_worker.js), so its
+// JavaScript Promise Integration in src/run/wasi_worker.js), so its
 // WebAssembly frames are the program's calls down to the read.
 export function readersStack() {
   const limit = Error.stackTraceLimit;

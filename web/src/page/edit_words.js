@@ -1,6 +1,6 @@
 // The words of editing, building, checking and the exercises, in each
-// language of the page (src/words.js): they load with the edit panel
-// (src/edit_panel.js).
+// language of the page (src/page/words.js): they load with the edit panel
+// (src/edit/edit_panel.js).
 
 export const EDIT_WORDS = {
   ja: {
@@ -11,20 +11,31 @@ export const EDIT_WORDS = {
     diagnosticsTitle: "コンパイラの診断",
     buildLoading: "コンパイラを読み込んでいます…",
     buildCompiling: "コンパイル中…",
-    buildFailed: "ビルドに失敗したので、実行しません。",
+    buildFailed: (errors, warnings) =>
+      `ビルドに失敗したので、実行しません (エラー ${errors} 件、警告 ${warnings} 件)。`,
+    buildStopped: "ビルドを止めました。",
     buildBuilt: "ビルドしました。編集したプログラムを実行しています。",
     buildStale: "ビルドの後にソースが変わりました。示す行はビルドしたときのものです。",
     buildUnsupported: "ビルドにはもっと新しいブラウザが要ります (JavaScript Promise Integration)。",
     buildNeedsSite: "ビルドはサイトから開いたページでできます。このファイルからはできません。",
     buildCouldNotLoad: (message) => `コンパイラを読み込めませんでした: ${message}`,
-    stopped: "停止しました",
-    trapped: (fn, message) => `異常終了しました: ${fn} で ${message}`,
-    outOfMemory: "メモリが足りなくなって終了しました",
     share: "リンクで共有",
     shareLink: "この編集へのリンク",
     shareCopied: "リンクを作ってコピーしました。",
     shareMade: "リンクを作りました。",
-    sharedOpened: "リンクの編集を開きました。「ビルドして実行」で動かせます。",
+    sharedOpened:
+      "リンクの編集を表示しています。まだ保存していません。編集するか、ビルドするか、「保存する」で保存します。",
+    keepLink: "リンクの編集を保存する",
+    leaveLink: "リンクを離れる",
+    linkEdited: "リンクの編集",
+    linkKept: "リンクの編集を保存しました。",
+    linkNotKept:
+      "リンクの編集は保存せず、このページの間だけ表示しています。あなたの編集はそのままです。",
+    keepLinkReplaces: (name) =>
+      `${name} には保存したあなたの編集があります。リンクの編集で置き換えますか?`,
+    saveFailed:
+      "ブラウザの保存領域がいっぱいか使えないので、編集を保存できませんでした。このページを閉じると失われます。",
+    shareRefused: (reason) => `リンクを作れません: ${reason}`,
     linkMalformed: (reason) => `リンクを読めなかったので、元のソースを表示しています: ${reason}`,
     linkBase64: "データが base64url ではありません",
     linkCompression: "データを展開できません",
@@ -39,8 +50,7 @@ export const EDIT_WORDS = {
     rowPending: "待っています",
     rowHolds: "合う",
     rowDiffers: "違う — 表示",
-    rowTimedOut: (seconds) => `${seconds} 秒で終わらない — 表示`,
-    rowTooLong: "記録よりずっと多く出力した — 表示",
+    rowShow: (reason) => `${reason} — 表示`,
     rowError: (message) => `実行できない: ${message}`,
     firstDifference: (line) => `最初の違い: 記録の ${line} 行目 (印の所)`,
     expected: "記録",
@@ -64,20 +74,30 @@ export const EDIT_WORDS = {
     diagnosticsTitle: "What the compiler said",
     buildLoading: "Loading the compiler…",
     buildCompiling: "Compiling…",
-    buildFailed: "The build failed, so it does not run.",
+    buildFailed: (errors, warnings) =>
+      `The build failed, so it does not run: ${errors} error${errors === 1 ? "" : "s"}, ${warnings} warning${warnings === 1 ? "" : "s"}.`,
+    buildStopped: "The build was stopped.",
     buildBuilt: "Built: the edited program runs.",
     buildStale: "The text has changed since the build: the lines shown are the build's.",
     buildUnsupported: "Building needs a newer browser (JavaScript Promise Integration).",
     buildNeedsSite: "Building needs the page opened from its site, not from this file.",
     buildCouldNotLoad: (message) => `The compiler could not load: ${message}`,
-    stopped: "Stopped",
-    trapped: (fn, message) => `Ended by a trap in ${fn}: ${message}`,
-    outOfMemory: "Ended: out of memory",
     share: "Share as a link",
     shareLink: "Link to this edit",
     shareCopied: "Link made and copied.",
     shareMade: "Link made.",
-    sharedOpened: "Opened the link's edit: Build and run runs it.",
+    sharedOpened: "The link's edits are shown, not kept: editing, building or Keep keeps them.",
+    keepLink: "Keep the link's edits",
+    leaveLink: "Leave the link",
+    linkEdited: "the link's edit",
+    linkKept: "The link's edits are kept.",
+    linkNotKept:
+      "The link's edits are not kept: they are shown while this page is open, and your own edits stay as they were.",
+    keepLinkReplaces: (name) =>
+      `You have saved edits of your own of ${name}. Replace them with the link's?`,
+    saveFailed:
+      "The edit could not be kept: the browser's storage is full or refused. It is lost when this page closes.",
+    shareRefused: (reason) => `No link can be made: ${reason}`,
     linkMalformed: (reason) => `The link could not be read, so the original is shown: ${reason}`,
     linkBase64: "its data is not base64url",
     linkCompression: "its data does not inflate",
@@ -93,8 +113,7 @@ export const EDIT_WORDS = {
     rowPending: "waiting",
     rowHolds: "holds",
     rowDiffers: "differs — show",
-    rowTimedOut: (seconds) => `no end within ${seconds} s — show`,
-    rowTooLong: "wrote far past the row — show",
+    rowShow: (reason) => `${reason} — show`,
     rowError: (message) => `could not run: ${message}`,
     firstDifference: (line) => `First difference: line ${line} of the row (marked)`,
     expected: "The row",

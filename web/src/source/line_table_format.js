@@ -1,6 +1,6 @@
 // The line table of a program: what each call of its shipped WebAssembly
 // stands for in its sources. The build writes it (web/tools/line_table.js)
-// and the page reads it (src/call_path.js), both through this module.
+// and the page reads it (src/source/call_path.js), both through this module.
 //
 // A table as both use it:
 //   calls         Map: a call's byte offset in the module -> { callee, steps }:

@@ -1,7 +1,10 @@
 // The learner's build of a program, run as the page runs the shipped ones
-// (src/program_runner.js): each run a fresh process, here a Worker of its
-// own (src/wasi_worker.js), which the page can end at any moment.
-import { MEMORY_LIMIT } from "./wasi_compiler.js";
+// (src/run/program_runner.js): each run a fresh process, here a Worker of its
+// own (src/run/wasi_worker.js), which the page can end at any moment.
+
+// The most memory a build may take: the compiler links each build with
+// this limit (src/build/wasi_compiler.js).
+export const MEMORY_LIMIT = 256 * 1024 * 1024;
 
 // How close to its limit a program's memory is when a trap counts as
 // running out of it.
@@ -17,8 +20,8 @@ export async function wasiProgram(wasm) {
 // The name of the function `index` of `wasm`, as the page shows it.
 async function functionName(wasm, index) {
   const [{ readModule }, { displayName }] = await Promise.all([
-    import("./wasm_module.js"),
-    import("./line_table_build.js"),
+    import("../source/wasm_module.js"),
+    import("../source/line_table_build.js"),
   ]);
   const name = index === null ? undefined : readModule(wasm).names.get(index);
   return name === undefined ? "?" : displayName(name);
@@ -26,10 +29,12 @@ async function functionName(wasm, index) {
 
 // Runs `module` (compiled from `wasm`) once: as runProgram does, its dialogue goes to
 // `io.write` as text and each read is answered by `io.read(capacity,
-// stack)`; `io.drained()` resolves once what was written is on the screen.
+// stack)`; `io.drained()` resolves once what was written is on the screen,
+// and `io.terminal` says whether the program writes to a terminal (the
+// page's) or not (a check's pipe).
 // Returns the promise of how it ends, { status } or { trap, fn } or
 // { outOfMemory: true }, and `stop`, which ends the worker at once.
-function runBuild(module, { write, read, drained }, wasm) {
+function runBuild(module, { write, read, drained, terminal = false }, wasm) {
   const worker = new Worker(new URL("./wasi_worker.js", import.meta.url), { type: "module" });
   const decoder = new TextDecoder();
   const end = new Promise((resolve, reject) => {
@@ -52,7 +57,7 @@ function runBuild(module, { write, read, drained }, wasm) {
       }
     });
   });
-  worker.postMessage({ module });
+  worker.postMessage({ module, terminal });
   end.finally(() => worker.terminate());
   return {
     end,

@@ -1,5 +1,5 @@
 // A Web Worker that builds the learner's edit of a program, off the page's
-// thread: it loads the compiler (src/wasi_compiler.js) on its first build
+// thread: it loads the compiler (src/build/wasi_compiler.js) on its first build
 // and keeps it, with the library as the site's build compiled it ahead
 // (wasi/build.json and its objects), so that a build compiles only what
 // the edit changed, and links.
@@ -9,18 +9,23 @@
 // files the page shows. The worker posts { progress: { doneLength,
 // totalLength } } while the compiler loads, { compiling: true } once it
 // compiles, and at the end { built: bytes, lineTable, said } (the program,
-// its line table as src/line_table_format.js encodes it, derived from the
+// its line table as src/source/line_table_format.js encodes it, derived from the
 // build's own debug information, and the compiler's warnings) or
 // { failed: said }.
-import { buildLineTable, linesOfCalls, symbolizerAddresses } from "./line_table_build.js";
-import { encodeLineTable } from "./line_table_format.js";
-import { BuildFailed, Compiler, withFile } from "./wasi_compiler.js";
-import { readModule } from "./wasm_module.js";
+import {
+  buildLineTable,
+  linesOfCalls,
+  namedFunctions,
+  symbolizerAddresses,
+} from "../source/line_table_build.js";
+import { encodeLineTable } from "../source/line_table_format.js";
+import { BuildFailed, Compiler, fileAt, withFile } from "./wasi_compiler.js";
+import { readModule } from "../source/wasm_module.js";
 
 // Where the site keeps the compiler, the library's objects and its sources.
-const COMPILER = new URL("../compiler/bundle.js", import.meta.url);
-const LIBRARY = new URL("../wasi/", import.meta.url);
-const SOURCES = new URL("../sources/", import.meta.url);
+const COMPILER = new URL("../../compiler/bundle.js", import.meta.url);
+const LIBRARY = new URL("../../wasi/", import.meta.url);
+const SOURCES = new URL("../../sources/", import.meta.url);
 
 let compiler = null;
 let library = null; // { build, sources: tree, objects: { name: bytes } }
@@ -50,7 +55,7 @@ async function loadLibrary() {
 // The object of `source` in `tree`, compiled again only if its text or
 // a header changed since it was last.
 async function objectOf(tree, source, headersKey, said) {
-  const text = new TextDecoder().decode(treeFile(tree, source));
+  const text = new TextDecoder().decode(fileAt(tree, source));
   const key = `${headersKey}\0${text}`;
   if (compiled.get(source)?.key !== key) {
     const result = await compiler.compile(tree, source, library.build);
@@ -58,10 +63,6 @@ async function objectOf(tree, source, headersKey, said) {
     compiled.set(source, { key, object: result.object });
   }
   return compiled.get(source).object;
-}
-
-function treeFile(tree, path) {
-  return path.split("/").reduce((folder, name) => folder?.[name], tree);
 }
 
 // The line table of `wasm`, a build whose sources are the paths `sources`,
@@ -79,16 +80,9 @@ async function lineTableOf(wasm, sources, lesson) {
     ["--obj=program.wasm", "--output-style=JSON", ...symbolizerAddresses(module)],
     tree,
   );
-  const name = (index) => module.names.get(index);
   const table = buildLineTable({
     sourceCalls: linesOfCalls(module, symbolized, projectPath),
-    shippedFunctions: module.functions.map((fn) => ({
-      name: name(fn.index),
-      calls: fn.calls.map(({ offset, callee }) => ({
-        offset,
-        callee: callee === null ? null : name(callee),
-      })),
-    })),
+    shippedFunctions: namedFunctions(module, (index) => module.names.get(index)),
     lessonFiles: new Set(lesson),
     declarations: new Map(),
   });

@@ -1,7 +1,7 @@
 // One run of a program on the page's terminal, from loading to its end: the
 // program, its line discipline, how many times it waited for a line, and
 // its state. The page shows the state; nothing reads it back from the page.
-import { BRACKETED_PASTE_ON, LineDiscipline } from "./line_discipline.js";
+import { BRACKETED_PASTE_ON, LineDiscipline } from "../terminal/line_discipline.js";
 import { loadProgram } from "./program_runner.js";
 
 // A run's states, in the order they come:
@@ -32,7 +32,7 @@ export class Run {
   // A run of `program` (an entry of programs.js, or the learner's build of
   // one: the entry with `build` "edited" and `load`, which gives what
   // loadProgram does) on `screen`
-  // (src/screen.js); `onChange` is told of each change of its state, and
+  // (src/terminal/screen.js); `onChange` is told of each change of its state, and
   // `onDialogue` of the dialogue as text: what the program writes and each
   // line sent to it as the user finished it, without the keys that edited
   // it.
@@ -70,6 +70,7 @@ export class Run {
       }
       this.#set("running");
       const execution = program.run({
+        terminal: true,
         write: (text) => this.#write(text),
         drained: () => this.#screen.drained(),
         read: async (capacity, stack) => {

@@ -5,8 +5,8 @@
 // the first difference marked, and can be replayed on the terminal.
 // data-state on the table is "running" until every row has a result, then
 // "done"; the summary is said once, at the end, by #check-summary.
-import { ROW_TIME_LIMIT_MS, firstDifference } from "./check.js";
-import { say } from "./words.js";
+import { firstDifference } from "./check.js";
+import { say, sayEnd } from "../page/words.js";
 
 /* eslint-disable no-control-regex -- control characters are what is shown */
 
@@ -39,24 +39,11 @@ function element(tag, attributes = {}, ...children) {
   return made;
 }
 
-// Why a row that does not hold fails, in the page's words.
-function reason({ end, output }, row) {
-  if (end.timedOut) {
-    return say("rowTimedOut", ROW_TIME_LIMIT_MS / 1000);
-  }
-  if (end.tooLong) {
-    return say("rowTooLong");
-  }
-  if (end.error) {
-    return say("rowError", end.error.message);
-  }
-  if (end.trap) {
-    return say("trapped", end.fn || "?", end.trap);
-  }
-  if (end.outOfMemory) {
-    return say("outOfMemory");
-  }
-  return output === row.dialogue ? say("endedWithStatus", end.status) : say("rowDiffers");
+// Why a row that does not hold fails, in the page's words: how its run
+// ended, or that its dialogue differs from the row's.
+function reason({ end, output }, row, name) {
+  const differs = "status" in end && output !== row.dialogue;
+  return differs ? say("rowDiffers") : say("rowShow", sayEnd(end, name));
 }
 
 // A dialogue of the row `name` under its caption, the words of `kind`
@@ -156,7 +143,7 @@ export class CheckView {
     const toggle = element(
       "button",
       { type: "button", "aria-expanded": "false", "aria-controls": id },
-      reason(result, row),
+      reason(result, row, this.#table.dataset.program),
     );
     cell.replaceChildren(toggle);
     const at = firstDifference(row.dialogue, result.output);

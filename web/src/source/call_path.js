@@ -1,6 +1,6 @@
 // Where a program waits, from its own stack: the WebAssembly frames of the
 // read's stack trace, mapped by the program's line table
-// (src/line_table_format.js) to the calls from main down to the read.
+// (src/source/line_table_format.js) to the calls from main down to the read.
 
 // The WebAssembly frames of a stack trace, innermost first, each with the
 // byte offset in the module of the call it makes. Chromium and Firefox
@@ -14,7 +14,7 @@ export function wasmFrames(stack) {
 }
 
 // The path of calls from main down to the read that `frames` (innermost
-// first) wait in, by `table` (src/line_table_format.js, as decoded): the
+// first) wait in, by `table` (src/source/line_table_format.js, as decoded): the
 // steps, outermost first, each { fn, file, line } where `fn` calls the next
 // step's function, for as long as the path stays in `files` (the files the
 // page shows). The function where it leaves them, the one that reads, ends

@@ -1,9 +1,9 @@
-// Builds a program's line table (src/line_table_format.js) from what
+// Builds a program's line table (src/source/line_table_format.js) from what
 // LLVM's tools say of its debug information: for every call instruction
 // of a function of the program's lesson files, the source lines it stands
 // for. The build runs it on the shipped programs under Node.js
 // (tools/line_table.js), and the page's build worker on the learner's
-// builds (src/build_worker.js), each running the tools its own way.
+// builds (src/build/build_worker.js), each running the tools its own way.
 
 // The name the page shows for a demangled C++ name: "EntryEnemies" for
 // "(anonymous namespace)::EntryEnemies()", "CEnemy::Print" for
@@ -55,7 +55,20 @@ function byCallee(calls) {
   return groups;
 }
 
-// The line table of a program, as src/line_table_format.js describes it.
+// The functions of `module` (as readModule reads it), each with its calls,
+// named by `nameOf(index)`: { name, calls: [{ offset, callee }] }, as
+// buildLineTable takes them.
+export function namedFunctions(module, nameOf) {
+  return module.functions.map((fn) => ({
+    name: nameOf(fn.index),
+    calls: fn.calls.map(({ offset, callee }) => ({
+      offset,
+      callee: callee === null ? null : nameOf(callee),
+    })),
+  }));
+}
+
+// The line table of a program, as src/source/line_table_format.js describes it.
 //   sourceCalls     function name -> its calls in the code the shipped module
 //                   was built from, in order: { callee (a name, or null for
 //                   an indirect call), chain }, where chain lists the source
@@ -126,7 +139,7 @@ export function buildLineTable({ sourceCalls, shippedFunctions, lessonFiles, dec
   return { calls, declarations: declared };
 }
 
-// Every call of `debug` (a module as src/wasm_module.js reads it, with its
+// Every call of `debug` (a module as src/source/wasm_module.js reads it, with its
 // DWARF), by the name of its function, each { callee, chain }: the chain
 // that `chainOf(name, symbols)` makes of what the symbolizer said of the
 // call (its Symbol list). `symbolized` holds what llvm-symbolizer

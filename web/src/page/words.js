@@ -31,6 +31,11 @@ export const WORDS = {
     ended: "終了しました — Enter かボタンでもう一度実行できます",
     endedWithStatus: (status) => `終了しました (終了状態 ${status})`,
     couldNotRun: (name, message) => `${name} を実行できませんでした: ${message}`,
+    stopped: "停止しました",
+    trapped: (fn, message) => `異常終了しました: ${fn} で ${message}`,
+    outOfMemory: "メモリが足りなくなって終了しました",
+    timedOut: (seconds) => `${seconds} 秒で終わらない`,
+    tooLong: "記録よりずっと多く出力した",
     addedLines: (previous, count) => `${previous} から加わった ${count} 行に印を付けています。`,
     firstProgram: "シリーズの最初のプログラムです。",
     newFile: (file, previous) =>
@@ -64,6 +69,11 @@ export const WORDS = {
     ended: "Ended — Enter or the button runs it again",
     endedWithStatus: (status) => `Ended (exit status ${status})`,
     couldNotRun: (name, message) => `${name} could not run: ${message}`,
+    stopped: "Stopped",
+    trapped: (fn, message) => `Ended by a trap in ${fn}: ${message}`,
+    outOfMemory: "Ended: out of memory",
+    timedOut: (seconds) => `no end within ${seconds} s`,
+    tooLong: "wrote far past the row",
     addedLines: (previous, count) =>
       `The ${count} line${count === 1 ? "" : "s"} added since ${previous} are marked.`,
     firstProgram: "The first program of the series.",
@@ -127,10 +137,38 @@ export function onLanguageChange(listener) {
   listeners.push(listener);
 }
 
-// The page's words for `key`, with `args` put in where it takes any.
+// The page's words for `key`, with `args` put in where it takes any. A
+// key the page lacks is a fault of the page, never a blank to show.
 export function say(key, ...args) {
   const word = WORDS[language][key];
+  if (word === undefined) {
+    throw new Error(`the page has no words "${key}" in ${language}`);
+  }
   return typeof word === "function" ? word(...args) : word;
+}
+
+// How a run ended (`end`, as src/run/run.js and src/check/check.js tell
+// it), in the page's words; `name` is its program's.
+export function sayEnd(end, name) {
+  if (end.error) {
+    return say("couldNotRun", name, end.error.message);
+  }
+  if (end.stopped) {
+    return say("stopped");
+  }
+  if (end.trap) {
+    return say("trapped", end.fn || "?", end.trap);
+  }
+  if (end.outOfMemory) {
+    return say("outOfMemory");
+  }
+  if (end.timedOut) {
+    return say("timedOut", end.timedOut / 1000);
+  }
+  if (end.tooLong) {
+    return say("tooLong");
+  }
+  return end.status ? say("endedWithStatus", end.status) : say("ended");
 }
 
 // The language of `element`'s words: its own, or else the page's.

@@ -21,7 +21,7 @@ import {
   setDiagnostics,
   syntaxHighlighting,
   tags,
-} from "../vendor/codemirror.mjs";
+} from "../../vendor/codemirror.mjs";
 
 // The colours of C++'s parts: CodeMirror's own, darkened where they were
 // too pale to read on white (at least 4.5 to 1).
@@ -93,12 +93,18 @@ export class Editor {
     this.#view.setState(state);
   }
 
-  // Puts the cursor at the start of `line` and brings it into view.
-  goTo(line) {
+  // Puts the cursor at the start of `line` and brings it into view; the
+  // editor takes the focus unless `focus` is false.
+  goTo(line, focus = true) {
     const { doc } = this.#view.state;
     const at = doc.line(Math.min(Math.max(line, 1), doc.lines)).from;
-    this.#view.dispatch({ selection: { anchor: at }, scrollIntoView: true });
-    this.#view.focus();
+    this.#view.dispatch({
+      selection: { anchor: at },
+      effects: EditorView.scrollIntoView(at, { y: "center" }),
+    });
+    if (focus) {
+      this.#view.focus();
+    }
   }
 
   // Marks `diagnostics` (each { line, column, severity, message }) on the

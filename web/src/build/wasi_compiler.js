@@ -4,17 +4,17 @@
 // the library ahead of them, so both compile alike. It works on files in
 // memory, a tree of { name: tree or bytes }, and so does every function
 // here.
+import { MEMORY_LIMIT } from "../run/wasi_program.js";
 
 // What this compiler needs beside the build's own options: its C++ library
 // has no exceptions; the debug information tells where a program waits,
 // and with no inlining each function's calls keep its own name
-// (src/line_table_build.js).
+// (src/source/line_table_build.js).
 const COMPILER_FLAGS = ["-fno-exceptions", "-g", "-fno-inline"];
 
 // How a program is linked: its stack first in memory, so that a stack
 // overflow traps rather than overwriting the program's data, and its
 // memory bounded.
-export const MEMORY_LIMIT = 256 * 1024 * 1024;
 const LINK_FLAGS = ["-Wl,--stack-first", `-Wl,--max-memory=${MEMORY_LIMIT}`];
 
 // A build that failed, with what the compiler said.

@@ -2,7 +2,7 @@
 // an ordered list (#call-path), outermost call first: a button per step
 // that names its function, file and line, and opens the file there.
 
-// Shows `steps` (src/call_path.js) in `list`; `open(path, line)` opens a
+// Shows `steps` (src/source/call_path.js) in `list`; `open(path, line)` opens a
 // step's file. No steps empty the list.
 export function showCallPath(list, steps, open) {
   list.replaceChildren(

@@ -2,7 +2,7 @@
 // a tab each (the WAI-ARIA tabs pattern), with the lines the program adds
 // to what the program before it used marked, and the line where it waits.
 import { addedLines } from "./line_diff.js";
-import { say } from "./words.js";
+import { say } from "../page/words.js";
 
 function linesOf(source) {
   return source.replace(/\n$/, "").split("\n");

@@ -1,14 +1,14 @@
 // The source beside the terminal: the files behind the program on it
-// (src/source_view.js), and while the program waits, the path of calls
+// (src/source/source_view.js), and while the program waits, the path of calls
 // from main down to the read (#call-path) with the line of each file where
 // it waits. What it shows loads once it is wanted (after the first prompt,
 // with the panel in view), and once only: the files' texts, each program's
 // line table, and the modules that show the path. Where a table cannot
-// load, the panel shows no path. The learner's edits (src/editing.js)
+// load, the panel shows no path. The learner's edits (src/edit/editing.js)
 // load once asked for (editing()), or with the texts where edits are kept,
 // and show in place of the files.
-import { siteFile } from "./site_files.js";
-import { onLanguageChange } from "./words.js";
+import { siteFile } from "../page/site_files.js";
+import { onLanguageChange } from "../page/words.js";
 
 export class SourcePanel {
   #view;
@@ -22,19 +22,21 @@ export class SourcePanel {
   #program = null; // the program shown
   #before = null; // the program before it, or null
   #run = null; // the run last shown
-  #editingOptions;
-  #editing = null; // the promise of the Editing, once loaded
+  #loadEditing;
+  #editsKept;
+  #editing = null; // the promise of the learner's editing, once loaded
 
   // `view` shows the files (a SourceView), `pathList` is the list that shows
   // the path, and `wanted` a promise that the panel may load what it shows;
-  // `editing` is { elements, onBuilt }, as Editing takes them, and
-  // elements.edit the button that starts editing.
+  // `editing` is { edit, load, kept }: the button that starts editing,
+  // load(panel), the promise of the learner's editing of this panel's
+  // files (src/edit/editing.js), and kept(), the promise of whether the
+  // learner has edits kept.
   constructor({ view, pathList, wanted, editing }) {
     this.#view = view;
-    this.#editingOptions = editing;
-    editing.elements.edit.addEventListener("click", async () =>
-      (await this.editing()).toggleEditing(),
-    );
+    this.#loadEditing = editing.load;
+    this.#editsKept = editing.kept;
+    editing.edit.addEventListener("click", async () => (await this.editing()).toggleEditing());
     this.#pathList = pathList;
     this.#wanted = wanted;
     this.#pathCodeLoaded = wanted
@@ -63,11 +65,9 @@ export class SourcePanel {
     this.#fill(program);
   }
 
-  // The learner's editing (src/editing.js), loaded once.
+  // The learner's editing, loaded once.
   editing() {
-    this.#editing ??= import("./editing.js").then(({ Editing }) => {
-      const { elements, onBuilt } = this.#editingOptions;
-      const editing = new Editing(elements, { sourcePanel: this, view: this.#view, onBuilt });
+    this.#editing ??= this.#loadEditing(this).then((editing) => {
       if (this.#program) {
         editing.showProgram(this.#program);
       }
@@ -84,11 +84,8 @@ export class SourcePanel {
   // The learner's edits of the program `name`: none unless edits are kept,
   // and then editing loads to show them.
   async #editsOf(name) {
-    if (this.#editing === null) {
-      const { Edits } = await import("./edits.js");
-      if (!Edits.kept()) {
-        return {};
-      }
+    if (this.#editing === null && !(await this.#editsKept())) {
+      return {};
     }
     return (await this.editing()).editsOf(name);
   }
@@ -105,7 +102,7 @@ export class SourcePanel {
     return this.#textsOf(program, {});
   }
 
-  // Shows where `run` (src/run.js), a run of the program shown, is, in the
+  // Shows where `run` (src/run/run.js), a run of the program shown, is, in the
   // same moment as its state: while it waits, the path and lines of its
   // read; while it works, those of its last wait; none before its first
   // wait (or its program's line table) or once it has ended. A learner's

@@ -2,19 +2,16 @@
 // the project's own tests read (tools/rows.js ships them as data): each
 // row's input on standard input, as from a pipe, and the whole dialogue it
 // writes compared with the row's. Each row runs in a fresh process of its
-// own (src/wasi_program.js), off the terminal, a few at a time; a row that
-// runs past its time, or writes well past its dialogue, is ended and
+// own (src/run/wasi_program.js), off the terminal, a few at a time; a row
+// that runs past its time, or writes well past its dialogue, is ended and
 // fails, so that an edit that loops never holds the check up.
-import { siteFile } from "./site_files.js";
+import { siteFile } from "../page/site_files.js";
 
 // How long a row may run: a row of the series ends in milliseconds.
 export const ROW_TIME_LIMIT_MS = 3000;
-// How a build for WASI clears the screen (shared/src/platform_wasi.cpp),
-// which a row's dialogue writes as "\f".
-export const CLEAR = "\x1b[H\x1b[2J\x1b[3J";
-// A row that writes more than its dialogue could be, every character of
-// it a clear, is ended: it cannot hold.
-const longestOutput = (dialogue) => dialogue.length * CLEAR.length;
+// A row that writes well past its dialogue, eight times its length and a
+// few pages more, is ended: it cannot hold.
+const longestOutput = (dialogue) => 8 * dialogue.length + 4096;
 
 const loaded = new Map(); // address -> the promise of its rows
 
@@ -37,17 +34,18 @@ export function rowsOf(program) {
 }
 
 // Runs `row` once on `program` (a build, as wasiProgram gives it): the
-// promise of { output, end, holds }, the dialogue it wrote (clears as
-// "\f"), how it ended ({ status }, { trap, fn }, { outOfMemory },
-// { error } for a run that could not start, or { timedOut } or
-// { tooLong } when the check ended it), and whether it
-// holds: the row's whole dialogue, and an exit status of 0.
+// promise of { output, end, holds }: the dialogue it wrote; how it ended,
+// { status }, { trap, fn }, { outOfMemory }, { error } for a run that
+// could not start, or { timedOut } (the limit, in milliseconds) or
+// { tooLong } when the check ended it; and whether it holds: the row's
+// whole dialogue, and an exit status of 0.
 export async function checkRow(program, row, timeLimit = ROW_TIME_LIMIT_MS) {
   let output = "";
   let offset = 0;
   let endByCheck;
   const endedByCheck = new Promise((resolve) => (endByCheck = resolve));
   const execution = program.run({
+    terminal: false, // a pipe, where a clear is a form feed, as the rows have it
     write(text) {
       output += text;
       if (output.length > longestOutput(row.dialogue)) {
@@ -61,12 +59,11 @@ export async function checkRow(program, row, timeLimit = ROW_TIME_LIMIT_MS) {
     },
     drained: async () => {},
   });
-  const timer = setTimeout(() => endByCheck({ timedOut: true }), timeLimit);
+  const timer = setTimeout(() => endByCheck({ timedOut: timeLimit }), timeLimit);
   const end = await Promise.race([execution.end, endedByCheck]).catch((error) => ({ error }));
   clearTimeout(timer);
   execution.stop();
-  const dialogue = output.replaceAll(CLEAR, "\f");
-  return { output: dialogue, end, holds: end.status === 0 && dialogue === row.dialogue };
+  return { output, end, holds: end.status === 0 && output === row.dialogue };
 }
 
 // Checks every one of `rows` on `program`, `parallel` at a time, telling

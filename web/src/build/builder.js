@@ -1,0 +1,76 @@
+// Builds the learner's edits in a Web Worker of its own
+// (src/build/build_worker.js), kept from one build to the next so that the
+// compiler loads once. A build can be stopped: its worker ends, and the
+// next build starts a new one.
+import { BuildFailed } from "./wasi_compiler.js";
+
+export { BuildFailed };
+
+// A build that was stopped before it ended.
+export class BuildStopped extends Error {
+  constructor() {
+    super("the build was stopped");
+  }
+}
+
+let worker = null;
+let queue = Promise.resolve();
+let stopCurrent = null; // ends the build under way, if there is one
+
+// Builds the program whose main.cpp is `main` with `edits` ({ path: text }),
+// for a page that shows the files `lesson`: the promise of { wasm,
+// lineTable, said }, the program's bytes, its line table (encoded) and the
+// compiler's warnings. `onProgress` hears { doneLength, totalLength } while the
+// compiler loads, and `onCompiling` once it compiles. A build waits for
+// the one before it. One that fails throws BuildFailed; one stopped,
+// BuildStopped.
+export function build(
+  { main, edits, lesson },
+  { onProgress = () => {}, onCompiling = () => {} } = {},
+) {
+  const run = () =>
+    new Promise((resolve, reject) => {
+      worker ??= new Worker(new URL("./build_worker.js", import.meta.url), { type: "module" });
+      const own = worker;
+      const finish = () => {
+        own.removeEventListener("message", listen);
+        own.removeEventListener("error", fail);
+        stopCurrent = null;
+      };
+      // A worker that failed or was stopped is ended, and made again next time.
+      const end = (error) => {
+        finish();
+        own.terminate();
+        worker = null;
+        reject(error);
+      };
+      const listen = ({ data }) => {
+        if (data.progress) {
+          onProgress(data.progress);
+        } else if (data.compiling) {
+          onCompiling();
+        } else if (data.built) {
+          finish();
+          resolve({ wasm: data.built, lineTable: data.lineTable, said: data.said });
+        } else if ("failed" in data) {
+          finish();
+          reject(new BuildFailed("clang++", data.failed));
+        } else {
+          end(new Error(data.error));
+        }
+      };
+      const fail = (event) => end(new Error(event.message || "the compiler could not start"));
+      stopCurrent = () => end(new BuildStopped());
+      own.addEventListener("message", listen);
+      own.addEventListener("error", fail);
+      own.postMessage({ build: { main, edits, lesson } });
+    });
+  const result = queue.then(run, run);
+  queue = result.catch(() => {});
+  return result;
+}
+
+// Stops the build under way, if there is one.
+export function stopBuild() {
+  stopCurrent?.();
+}
