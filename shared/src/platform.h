@@ -11,6 +11,12 @@ namespace platform {
 // not convert them.
 constexpr const char* kTextCharset = ENEMY_TEXT_CHARSET;
 
+// How the dialogue clears the screen: a terminal's escape sequences (home,
+// erase the screen and its scrollback), and a form feed where the output is
+// a file or a pipe, which a reader of the dialogue sees as a page break.
+constexpr const char* kTerminalClear = "\x1b[H\x1b[2J\x1b[3J";
+constexpr const char* kPageBreak = "\f";
+
 // The process's standard input, read as raw bytes.
 ByteSource& StandardInput();
 

@@ -97,7 +97,9 @@ public:
     return converting_ ? WriteConverted(data, size) : WriteAll(data, size);
   }
 
-  const char* ClearSequence() const override { return terminal_ ? "\x1b[H\x1b[2J\x1b[3J" : "\f"; }
+  const char* ClearSequence() const override {
+    return terminal_ ? platform::kTerminalClear : platform::kPageBreak;
+  }
 
 private:
   int WriteConverted(const char* data, std::size_t size) {

@@ -1,8 +1,10 @@
 // Standard input and output under WASI (WebAssembly built for wasm32-wasi),
 // as the web page's own compiler builds the programs. Whatever runs the
-// program connects descriptors 0 and 1: in the page, its terminal. The
-// dialogue goes out in the bytes the compiler stored it in (UTF-8 from
-// clang), and the screen is cleared as the page's terminal is.
+// program connects descriptors 0 and 1: in the page, its terminal, or the
+// rows of a check. The dialogue goes out in the bytes the compiler stored
+// it in (UTF-8 from clang); the screen is cleared as a terminal is where
+// the runtime says descriptor 1 is one, and with a form feed where it is
+// not, as on POSIX systems.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +29,12 @@ public:
     return descriptors::WriteAll(STDOUT_FILENO, data, size);
   }
 
-  const char* ClearSequence() const override { return "\x1b[H\x1b[2J\x1b[3J"; }
+  const char* ClearSequence() const override {
+    return terminal_ ? platform::kTerminalClear : platform::kPageBreak;
+  }
+
+private:
+  const bool terminal_ = isatty(STDOUT_FILENO) != 0;
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
   }
 
   // The page's terminal is cleared as the POSIX terminals are.
-  const char* ClearSequence() const override { return "\x1b[H\x1b[2J\x1b[3J"; }
+  const char* ClearSequence() const override { return platform::kTerminalClear; }
 };
 
 }  // namespace

@@ -11,8 +11,7 @@ import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { WASI } from "node:wasi";
 import { compiler, headersOf } from "../tools/wasi_build.js";
-import { BuildFailed, withFile } from "../src/wasi_compiler.js";
-import { CLEAR } from "../src/check.js";
+import { BuildFailed, withFile } from "../src/build/wasi_compiler.js";
 import { readRows } from "./dialogue.js";
 import { PROGRAMS } from "./page.js";
 
@@ -43,8 +42,8 @@ async function build(program, main) {
   return WebAssembly.compile(await compiler.link({ ...library, "main.o": object }));
 }
 
-// What `module` writes, with each clear as "\f", and its exit status, when
-// run with `input` on its standard input.
+// What `module` writes to a file, where a clear is a form feed, and its
+// exit status, when run with `input` on its standard input.
 async function run(module, input) {
   const inputFile = join(folder, "input");
   const outputFile = join(folder, "output");
@@ -61,7 +60,7 @@ async function run(module, input) {
       wasi_snapshot_preview1: wasi.wasiImport,
     });
     const status = wasi.start(instance);
-    const output = (await readFile(outputFile, "utf8")).replaceAll(CLEAR, "\f");
+    const output = await readFile(outputFile, "utf8");
     return { output, status };
   } finally {
     await stdin.close();
