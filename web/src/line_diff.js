@@ -5,8 +5,9 @@
 // or too far apart for it are matched line for line instead.
 
 // The most cells of the table: 4 MiB, some milliseconds on the page's
-// thread. A lesson's files have a few hundred lines, so a learner's edit of
-// one, however many lines it changes, needs far fewer.
+// thread. A lesson's files have a few hundred lines, so the edits a
+// learner makes of one need far fewer; a text pasted over one whole, of
+// thousands of lines, may not.
 const MOST_CELLS = 1 << 20;
 
 // The marked lines of a text, by their indexes, as a Set holds them (has,
