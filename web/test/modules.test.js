@@ -90,6 +90,26 @@ test("added lines are those outside the longest common subsequence", () => {
   assert.equal(addedLines([..."abcd"], [..."acbd"]).size, 1);
 });
 
+test("added lines of a huge text come in a bounded time, exact for a small edit", () => {
+  // As many lines as the lesson's largest file, a tenth of them blank.
+  const original = Array.from({ length: 300 }, (_, index) => (index % 10 ? `line ${index}` : ""));
+  const blank = ["line 1", ...Array(2_000_000).fill(""), "line 299"];
+  const lines = Array.from({ length: 2_000_000 }, (_, index) => `line ${index}`);
+  const inserted = lines.toSpliced(1_000_000, 0, "new");
+  // The processor's time, which a machine busy with other work stretches
+  // less than the clock's.
+  const used = process.cpuUsage();
+  const addedBlank = addedLines(original, blank);
+  const addedInserted = addedLines(lines, inserted);
+  const { user, system } = process.cpuUsage(used);
+  assert.ok(user + system < 2e6, `${(user + system) / 1e6} s`);
+  // Every blank line but the original's thirty, and not the lines the
+  // original has too.
+  assert.equal(addedBlank.size, 2_000_000 - 30);
+  assert.ok(!addedBlank.has(0) && !addedBlank.has(blank.length - 1));
+  assert.deepEqual([...addedInserted], [1_000_000]);
+});
+
 test("a file's marks: its added lines, or once that it is new as a whole", () => {
   const texts = new Map([
     ["programs/enemy_roster/main.cpp", "a\nb\nc\n"],

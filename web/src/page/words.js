@@ -47,6 +47,10 @@ export const WORDS = {
     edit: "編集",
     restore: "元に戻す",
     edited: "編集済み",
+    saveFull:
+      "編集を保存できませんでした: ブラウザの保存領域がいっぱいです。編集はこのページを閉じるまで残ります。",
+    saveRefused:
+      "編集を保存できませんでした: ブラウザが保存を許していません。編集はこのページを閉じるまで残ります。",
     stop: "停止",
   },
   en: {
@@ -85,6 +89,10 @@ export const WORDS = {
     edit: "Edit",
     restore: "Restore",
     edited: "edited",
+    saveFull:
+      "Could not keep your edits: the browser's storage is full. They last until the page is closed.",
+    saveRefused:
+      "Could not keep your edits: the browser does not let the page store them. They last until the page is closed.",
     stop: "Stop",
   },
 };

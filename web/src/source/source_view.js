@@ -169,7 +169,13 @@ export class SourceView {
         line.textContent = `${text}\n`;
         return line;
       });
-      this.#code.replaceChildren(...lines);
+      // Put in one by one: spread into one call, the lines of a text of a
+      // few hundred thousand would be more arguments than a call may take.
+      const code = document.createDocumentFragment();
+      for (const line of lines) {
+        code.append(line);
+      }
+      this.#code.replaceChildren(code);
       this.#shown = { path: file.path, lines, note };
       this.#highlighted = null;
     }
