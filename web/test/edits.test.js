@@ -2,8 +2,8 @@
 // refuses is said, and a save changes no more than its own program.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { Edits, SaveFailed } from "../src/edits.js";
-import { WORDS } from "../src/words.js";
+import { Edits, SaveFailed } from "../src/edit/edits.js";
+import { WORDS } from "../src/page/words.js";
 
 // A localStorage of the page's origin, shared by its tabs; while `refusal`
 // names an error, setItem throws it, as a full or refusing browser does.

@@ -4,15 +4,15 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { createInflateRaw, deflateRawSync } from "node:zlib";
-import { EDIT_WORDS } from "../src/edit_words.js";
+import { EDIT_WORDS } from "../src/page/edit_words.js";
 import {
   MOST_BYTES,
   MOST_FILE_BYTES,
   MalformedLink,
   TooLargeToShare,
   readShared,
-  shareFragment,
-} from "../src/share.js";
+  shareData,
+} from "../src/edit/share.js";
 
 const PATHS = ["main.cpp", "enemy.h", "a", "b", "c", "d", "e"];
 
@@ -152,9 +152,9 @@ test("the page's links read back as the edits they were made of, in Safari too",
       { a: "敵".repeat(21845) }, // just within a file's bound in UTF-8
       filesOfJsonSize(MOST_BYTES),
     ]) {
-      const fragment = await shareFragment("enemy_one", edits);
-      assert.match(fragment, /^enemy_one:[A-Za-z0-9_-]*$/);
-      assert.deepEqual(await readShared(fragment.slice("enemy_one:".length), PATHS), edits);
+      const data = await shareData(edits);
+      assert.match(data, /^[A-Za-z0-9_-]*$/);
+      assert.deepEqual(await readShared(data, PATHS), edits);
     }
   } finally {
     Object.defineProperty(ReadableStream.prototype, Symbol.asyncIterator, iterate);
@@ -168,7 +168,7 @@ test("the page makes no link that it would refuse, and says why", async () => {
     [filesOfJsonSize(MOST_BYTES + 1), "shareTooLarge", null],
     [{ "main.cpp": "\n".repeat(2_000_000) }, "shareFileTooLarge", "main.cpp"],
   ]) {
-    await assert.rejects(shareFragment("enemy_one", edits), (error) => {
+    await assert.rejects(shareData(edits), (error) => {
       assert.ok(error instanceof TooLargeToShare);
       assert.equal(error.key, key);
       assert.equal(error.path, path);

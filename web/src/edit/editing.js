@@ -16,7 +16,7 @@
 // the browser refuses is said in #save-note.
 import { programAfter } from "../page/series.js";
 import { say } from "../page/words.js";
-import { EXERCISES_KEY, Edits } from "./edits.js";
+import { EXERCISES_KEY, Edits, SaveFailed } from "./edits.js";
 
 export class Editing {
   #edits = new Edits();
@@ -100,7 +100,7 @@ export class Editing {
       }
       await this.keepLink();
     } else {
-      this.#said(this.#storeFor(name).set(name, path, text, original));
+      this.#saving(() => this.#storeFor(name).set(name, path, text, original));
     }
     this.changed();
   }
@@ -149,7 +149,7 @@ export class Editing {
     this.#guest = null;
     panel.elements.linkActions.hidden = true;
     panel.elements.shareNote.textContent = say("linkKept");
-    this.#said(store.replace(guest.name, guest.edits));
+    this.#saving(() => store.replace(guest.name, guest.edits));
     this.changed();
   }
 
@@ -162,11 +162,19 @@ export class Editing {
     });
   }
 
-  // Says, where `kept` is false, that the browser refused to keep an edit.
-  #said(kept) {
-    if (kept === false) {
-      this.#panel?.then(({ elements }) => (elements.saveNote.textContent = say("saveFailed")));
+  // Saves with `save`, and says where the browser refused to keep it (the
+  // edit lives on in the page, and goes with the next save that works).
+  #saving(save) {
+    try {
+      save();
+    } catch (error) {
+      if (!(error instanceof SaveFailed)) {
+        throw error;
+      }
+      this.#loadPanel().then(({ elements }) => (elements.saveNote.textContent = say(error.key)));
+      return;
     }
+    this.#panel?.then(({ elements }) => (elements.saveNote.textContent = ""));
   }
 
   // Puts the file shown back to its original.

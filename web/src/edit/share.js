@@ -81,9 +81,10 @@ const fileTooLarge = (edits) =>
     (path) => new TextEncoder().encode(edits[path]).length > MOST_FILE_BYTES,
   ) ?? null;
 
-// The fragment that carries `edits` of the program `name`. Edits that a
-// link may not carry throw TooLargeToShare.
-export async function shareFragment(name, edits) {
+// The data of a link that carries `edits`, for the address after the
+// program's name (src/page/address.js). Edits that a link may not carry
+// throw TooLargeToShare.
+export async function shareData(edits) {
   const tooLarge = fileTooLarge(edits);
   if (tooLarge !== null) {
     throw new TooLargeToShare(tooLarge);
@@ -94,7 +95,7 @@ export async function shareFragment(name, edits) {
   }
   const stream = new Blob([json]).stream().pipeThrough(new CompressionStream("deflate-raw"));
   const compressed = new Uint8Array(await new Response(stream).arrayBuffer());
-  return `${name}:${toBase64Url(compressed)}`;
+  return toBase64Url(compressed);
 }
 
 // `bytes` as a stream of short slices, each made only once it is read.

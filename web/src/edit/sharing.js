@@ -7,16 +7,16 @@ import { say } from "../page/words.js";
 // Makes the link that carries `edits` of the program `name`, shows it in
 // `shareLink`, selected, and copies it, saying so in `shareNote`.
 export async function share(name, edits, { shareLink, shareNote }) {
-  const { shareData, MalformedLink } = await import("./share.js");
+  const { shareData, TooLargeToShare } = await import("./share.js");
   let data;
   try {
     data = await shareData(edits);
   } catch (error) {
-    if (!(error instanceof MalformedLink)) {
+    if (!(error instanceof TooLargeToShare)) {
       throw error;
     }
     shareLink.hidden = true;
-    shareNote.textContent = say("shareRefused", say(error.key));
+    shareNote.textContent = say(error.key);
     return;
   }
   shareLink.value = new URL(sharedAddress(name, data), location.href).href;

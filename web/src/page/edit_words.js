@@ -33,9 +33,6 @@ export const EDIT_WORDS = {
       "リンクの編集は保存せず、このページの間だけ表示しています。あなたの編集はそのままです。",
     keepLinkReplaces: (name) =>
       `${name} には保存したあなたの編集があります。リンクの編集で置き換えますか?`,
-    saveFailed:
-      "ブラウザの保存領域がいっぱいか使えないので、編集を保存できませんでした。このページを閉じると失われます。",
-    shareRefused: (reason) => `リンクを作れません: ${reason}`,
     linkMalformed: (reason) => `リンクを読めなかったので、元のソースを表示しています: ${reason}`,
     linkBase64: "データが base64url ではありません",
     linkCompression: "データを展開できません",
@@ -99,9 +96,6 @@ export const EDIT_WORDS = {
       "The link's edits are not kept: they are shown while this page is open, and your own edits stay as they were.",
     keepLinkReplaces: (name) =>
       `You have saved edits of your own of ${name}. Replace them with the link's?`,
-    saveFailed:
-      "The edit could not be kept: the browser's storage is full or refused. It is lost when this page closes.",
-    shareRefused: (reason) => `No link can be made: ${reason}`,
     linkMalformed: (reason) => `The link could not be read, so the original is shown: ${reason}`,
     linkBase64: "its data is not base64url",
     linkCompression: "its data does not inflate",
