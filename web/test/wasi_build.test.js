@@ -11,7 +11,7 @@ import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { WASI } from "node:wasi";
 import { compiler, headersOf } from "../tools/wasi_build.js";
-import { BuildFailed, withFile } from "../src/build/wasi_compiler.js";
+import { BuildFailed, withFile } from "../src/building/wasi_compiler.js";
 import { readRows } from "./dialogue.js";
 import { PROGRAMS } from "./page.js";
 

@@ -1,5 +1,5 @@
 // The library built ahead with the compiler a browser can run
-// (src/build/wasi_compiler.js, @yowasp/clang), for the builds that link it: the
+// (src/building/wasi_compiler.js, @yowasp/clang), for the builds that link it: the
 // page's builds of the learner's edits, and the tests'.
 //   node tools/wasi_build.js --project=<folder> --output=<folder>
 //        --include=<folder>... --flag=<option>... <library source>...
@@ -14,7 +14,7 @@ import { basename, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import * as yowasp from "@yowasp/clang";
-import { Compiler, withFile } from "../src/build/wasi_compiler.js";
+import { Compiler, withFile } from "../src/building/wasi_compiler.js";
 
 export const compiler = new Compiler(yowasp);
 

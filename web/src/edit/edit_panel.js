@@ -1,6 +1,6 @@
 // The edit panel, loaded when the learner first asks (src/edit/editing.js):
 // #edit opens the editor (src/edit/editor.js) on the file shown; #build (or
-// Ctrl-Enter) builds the program with the edits (src/build/build_control.js)
+// Ctrl-Enter) builds the program with the edits (src/building/build_control.js)
 // and hands the build to the page to run; what the compiler says is listed
 // in #diagnostics and marked on its lines, and after a failed build the
 // editor shows the first error's line. #share makes a link of the edits
@@ -9,7 +9,7 @@
 // (src/check/check_control.js); #exercise starts or ends the exercises
 // (src/check/exercise_view.js), whose work is checked against the next
 // program's rows.
-import { BuildControl, runnable } from "../build/build_control.js";
+import { BuildControl, runnable } from "../building/build_control.js";
 import { CheckControl } from "../check/check_control.js";
 import { showExercise } from "../check/exercise_view.js";
 import { addWords, fillWords, onLanguageChange, say } from "../page/words.js";

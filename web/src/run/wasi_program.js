@@ -3,7 +3,7 @@
 // own (src/run/wasi_worker.js), which the page can end at any moment.
 
 // The most memory a build may take: the compiler links each build with
-// this limit (src/build/wasi_compiler.js).
+// this limit (src/building/wasi_compiler.js).
 export const MEMORY_LIMIT = 256 * 1024 * 1024;
 
 // How close to its limit a program's memory is when a trap counts as

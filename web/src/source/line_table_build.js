@@ -3,7 +3,7 @@
 // of a function of the program's lesson files, the source lines it stands
 // for. The build runs it on the shipped programs under Node.js
 // (tools/line_table.js), and the page's build worker on the learner's
-// builds (src/build/build_worker.js), each running the tools its own way.
+// builds (src/building/build_worker.js), each running the tools its own way.
 
 // The name the page shows for a demangled C++ name: "EntryEnemies" for
 // "(anonymous namespace)::EntryEnemies()", "CEnemy::Print" for

@@ -1,5 +1,5 @@
 // A Web Worker that builds the learner's edit of a program, off the page's
-// thread: it loads the compiler (src/build/wasi_compiler.js) on its first build
+// thread: it loads the compiler (src/building/wasi_compiler.js) on its first build
 // and keeps it, with the library as the site's build compiled it ahead
 // (wasi/build.json and its objects), so that a build compiles only what
 // the edit changed, and links.

@@ -1,5 +1,5 @@
 // Builds the learner's edits in a Web Worker of its own
-// (src/build/build_worker.js), kept from one build to the next so that the
+// (src/building/build_worker.js), kept from one build to the next so that the
 // compiler loads once. A build can be stopped: its worker ends, and the
 // next build starts a new one.
 import { BuildFailed } from "./wasi_compiler.js";
