@@ -33,11 +33,11 @@ const AXE = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.
 
 // Set by the CMake test registration (web/test/); the defaults fit a run
 // from web/ after the web preset's build.
-export const SITE = resolve(process.env.ENEMY_SITE ?? "../building/web/site");
+export const SITE = resolve(process.env.ENEMY_SITE ?? "../build/web/site");
 export const SINGLE_FILE = resolve(
-  process.env.ENEMY_SINGLE_FILE ?? "../building/web/enemy-series.html",
+  process.env.ENEMY_SINGLE_FILE ?? "../build/web/enemy-series.html",
 );
-export const SCREENSHOTS = resolve(process.env.ENEMY_SCREENSHOTS ?? "../building/web/screenshots");
+export const SCREENSHOTS = resolve(process.env.ENEMY_SCREENSHOTS ?? "../build/web/screenshots");
 
 // The programs as the built site describes them to the page (programs.js),
 // and where in the site it keeps each file it shows.
