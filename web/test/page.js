@@ -472,7 +472,7 @@ export class ProgramPage {
     await this.page.waitForFunction(
       (ended) => ended.includes(document.getElementById("build-status").dataset.state),
       { timeout: BUILD_TIMEOUT_MS },
-      ["built", "failed", "unavailable"],
+      ["built", "failed", "stopped", "unavailable"],
     );
     return this.page.evaluate(state);
   }

@@ -9,7 +9,7 @@ import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
-import { checkRow, firstDifference } from "../src/check/check.js";
+import { checkRow, firstDifference, rowsAtOnce } from "../src/check/check.js";
 import { readRowFiles } from "../tools/rows.js";
 import { rowsFolder } from "./dialogue.js";
 import { PROGRAMS, SITE } from "./page.js";
@@ -105,5 +105,20 @@ test("the first difference: the first character not the same, or where one ends"
   ];
   for (const [expected, actual, at] of cases) {
     assert.equal(firstDifference(expected, actual), at, `${expected} / ${actual}`);
+  }
+});
+
+test("a device with little memory runs fewer rows at once", () => {
+  const cases = [
+    [undefined, 4], // a browser that does not tell
+    [8, 4],
+    [4, 4],
+    [2, 2],
+    [1, 1],
+    [0.5, 1],
+    [0.25, 1],
+  ];
+  for (const [memory, rows] of cases) {
+    assert.equal(rowsAtOnce(memory), rows, `${memory} GiB`);
   }
 });

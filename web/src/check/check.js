@@ -6,6 +6,7 @@
 // that runs past its time, or writes well past its dialogue, is ended and
 // fails, so that an edit that loops never holds the check up.
 import { siteFile } from "../page/site_files.js";
+import { MEMORY_LIMIT } from "../run/wasi_program.js";
 
 // How long a row may run: a row of the series ends in milliseconds.
 export const ROW_TIME_LIMIT_MS = 3000;
@@ -66,9 +67,21 @@ export async function checkRow(program, row, timeLimit = ROW_TIME_LIMIT_MS) {
   return { output, end, holds: end.status === 0 && output === row.dialogue };
 }
 
+// How many rows run at once: four, or on a device with little memory
+// (navigator.deviceMemory, in GiB, where the browser tells it) as many as
+// a quarter of it holds, each row's process allowed MEMORY_LIMIT; one at
+// the least.
+export function rowsAtOnce(deviceMemory = globalThis.navigator?.deviceMemory) {
+  if (typeof deviceMemory !== "number" || !(deviceMemory > 0)) {
+    return 4;
+  }
+  const quarter = (deviceMemory * 1024 * 1024 * 1024) / 4;
+  return Math.max(1, Math.min(4, Math.floor(quarter / MEMORY_LIMIT)));
+}
+
 // Checks every one of `rows` on `program`, `parallel` at a time, telling
 // `onResult(row, result)` of each as it ends. Resolves once all have.
-export async function checkRows(program, rows, onResult, parallel = 4) {
+export async function checkRows(program, rows, onResult, parallel = rowsAtOnce()) {
   const pending = [...rows];
   const worker = async () => {
     for (let row = pending.shift(); row; row = pending.shift()) {
