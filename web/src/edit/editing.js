@@ -47,10 +47,15 @@ export class Editing {
   // while it is shown; while the learner works on the exercises, those of
   // a program that leads to another are the exercise's, kept apart.
   editsOf(name) {
-    if (this.#guest?.name === name) {
+    if (this.#showsLink(name)) {
       return { ...this.#guest.edits };
     }
     return this.#storeFor(name).of(name);
+  }
+
+  // Whether a link's edits of the program `name` are shown.
+  #showsLink(name) {
+    return this.#guest !== null && this.#guest.name === name;
   }
 
   #storeFor(name) {
@@ -91,7 +96,7 @@ export class Editing {
   // `original`. An edit of a link's files keeps them.
   async set(path, text, original) {
     const { name } = this.#program;
-    if (this.#guest?.name === name) {
+    if (this.#showsLink(name)) {
       const edits = this.#guest.edits;
       if (text === original) {
         delete edits[path];
@@ -110,7 +115,7 @@ export class Editing {
     const { view } = this.#options;
     const name = this.#program.name;
     const edited = Object.keys(this.editsOf(name));
-    view.markEdited(edited, say(this.#guest?.name === name ? "linkEdited" : "edited"));
+    view.markEdited(edited, say(this.#showsLink(name) ? "linkEdited" : "edited"));
     this.#elements.restore.hidden = !edited.includes(view.selected);
   }
 
