@@ -121,7 +121,7 @@ test("on a phone, an edit is made by touch and an input method, built and run", 
   await page.close();
 });
 
-test("a function the learner adds is in the call path at its own line", async () => {
+test("a function the learner adds is in the call path at its own line, marked in the editor", async () => {
   const page = await newPage();
   await page.start("enemy_one");
   const main = replaced(
@@ -147,6 +147,10 @@ test("a function the learner adds is in the call path at its own line", async ()
     { file: MAIN, line: lineOf("  InputEnemy(stats);") },
     { file: MAIN, line: lineOf("  InputStats(Generic, stats);") },
   ]);
+  // The editor, open, marks the line of main.cpp where it waits, as the
+  // source view does.
+  const marked = await page.page.waitForSelector("#editor .cm-line[aria-current=location]");
+  assert.equal(await marked.evaluate((line) => line.textContent), "  InputStats(Generic, stats);");
   // Once the text changes, the page says the lines are the build's.
   await page.page.focus("#editor .cm-content");
   await page.type("x");

@@ -5,8 +5,9 @@ export { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirro
 export { cpp } from "@codemirror/lang-cpp";
 export { HighlightStyle, indentUnit, syntaxHighlighting } from "@codemirror/language";
 export { lintGutter, setDiagnostics } from "@codemirror/lint";
-export { EditorState } from "@codemirror/state";
+export { EditorState, StateEffect, StateField } from "@codemirror/state";
 export {
+  Decoration,
   EditorView,
   highlightActiveLine,
   highlightActiveLineGutter,

@@ -33,6 +33,7 @@ export class EditPanel {
   #diagnostics = []; // of the last build, each with its file and line
   #built = null; // the last build: { name, edits (as JSON), wasm, lineTable }
   #checking = false;
+  #locations = new Map(); // where the program waits: path -> line
 
   // The panel's controls are made beside `elements` (those of
   // src/edit/editing.js), with their style: create() gives the panel once
@@ -88,6 +89,17 @@ export class EditPanel {
     if (this.#program === program && this.#view.selected === path) {
       editor.show(path, text);
       editor.mark(this.#diagnostics.filter(({ file }) => file === path));
+      editor.markLocation(this.#locations.get(path) ?? null);
+    }
+  }
+
+  // Marks where the program waits (path -> line) in the editor, as the
+  // source view does.
+  async follow(locations) {
+    this.#locations = locations;
+    if (this.#editor !== null) {
+      const editor = await this.#editor;
+      editor.markLocation(locations.get(editor.path) ?? null);
     }
   }
 

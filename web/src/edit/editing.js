@@ -86,6 +86,12 @@ export class Editing {
     this.#panel?.then((panel) => panel.showProgram(program));
   }
 
+  // Shows where the program waits, in the editor if it is open: the line
+  // of each file (path -> line).
+  follow(locations) {
+    this.#panel?.then((panel) => panel.follow(locations));
+  }
+
   // The file `path` was selected.
   select(path) {
     this.#elements.restore.hidden = !(path in this.editsOf(this.#program?.name));

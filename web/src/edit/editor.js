@@ -4,6 +4,7 @@
 // then Tab leave the editor, as the key help says, so that the keyboard is
 // never trapped; Ctrl-Enter builds and runs.
 import {
+  Decoration,
   EditorState,
   EditorView,
   HighlightStyle,
@@ -19,6 +20,8 @@ import {
   lineNumbers,
   lintGutter,
   setDiagnostics,
+  StateEffect,
+  StateField,
   syntaxHighlighting,
   tags,
 } from "../../vendor/codemirror.mjs";
@@ -39,6 +42,29 @@ const HIGHLIGHTS = HighlightStyle.define([
   { tag: tags.meta, color: "#404740" },
   { tag: tags.invalid, color: "#c00" },
 ]);
+
+// The line where the program waits, as the source view marks it: the
+// position of its start, or null for none.
+const setLocation = StateEffect.define();
+const WAITING_LINE = Decoration.line({
+  attributes: { "aria-current": "location", class: "cm-location" },
+});
+const waitingLine = StateField.define({
+  create: () => Decoration.none,
+  update(marks, transaction) {
+    let updated = marks.map(transaction.changes);
+    for (const effect of transaction.effects) {
+      if (effect.is(setLocation)) {
+        updated =
+          effect.value === null
+            ? Decoration.none
+            : Decoration.set([WAITING_LINE.range(effect.value)]);
+      }
+    }
+    return updated;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
 
 export class Editor {
   path = null; // the file shown
@@ -65,6 +91,7 @@ export class Editor {
       highlightActiveLine(),
       history(),
       lintGutter(),
+      waitingLine,
       indentUnit.of("  "),
       cpp(),
       syntaxHighlighting(HIGHLIGHTS),
@@ -119,6 +146,14 @@ export class Editor {
         return { from: at, to: Math.max(at, to), severity, message };
       });
     this.#view.dispatch(setDiagnostics(this.#view.state, marks));
+  }
+
+  // Marks `line` of the file shown as the one where the program waits, or
+  // none for null.
+  markLocation(line) {
+    const { doc } = this.#view.state;
+    const at = line !== null && line >= 1 && line <= doc.lines ? doc.line(line).from : null;
+    this.#view.dispatch({ effects: setLocation.of(at) });
   }
 
   focus() {

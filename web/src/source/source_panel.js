@@ -126,7 +126,9 @@ export class SourcePanel {
     }
     this.#pathList.dataset.reads = String(steps.length > 0 ? run.reads : 0);
     code.showCallPath(this.#pathList, steps, (file, line) => this.#view.open(file, line));
-    this.#view.follow(code.locations(steps));
+    const locations = code.locations(steps);
+    this.#view.follow(locations);
+    this.#editing?.then((editing) => editing.follow(locations));
   }
 
   // The line table of `program`'s run, decoded, or null while it cannot be.
