@@ -1,17 +1,17 @@
 // A Web Worker that builds the learner's edit of a program, off the page's
-// thread: it loads the compiler (src/building/wasi_compiler.js) on its first build
-// and keeps it, with the library as the site's build compiled it ahead
-// (wasi/build.json and its objects), so that a build compiles only what
-// the edit changed, and links.
+// thread: it loads the compiler (src/building/wasi_compiler.js) on its
+// first build and keeps it, with the library as the site's build compiled
+// it ahead (wasi/build.json and its objects), so that a build compiles
+// only what the edit changed, and links.
 //
 // The page posts { build: { main, edits, lesson } }: the path of the
 // program's main.cpp, the edited files' texts by path, and the paths of the
 // files the page shows. The worker posts { progress: { doneLength,
 // totalLength } } while the compiler loads, { compiling: true } once it
-// compiles, and at the end { built: bytes, lineTable, said } (the program,
-// its line table as src/source/line_table_format.js encodes it, derived from the
-// build's own debug information, and the compiler's warnings) or
-// { failed: said }.
+// compiles, { built: bytes, said } once it is built (the program and the
+// compiler's warnings) and then { lineTable } (as
+// src/source/line_table_format.js encodes it, derived from the build's own
+// debug information); or { failed: said }.
 import {
   buildLineTable,
   linesOfCalls,
@@ -120,15 +120,16 @@ async function build({ main, edits, lesson }) {
     objects[name] = changed ? await objectOf(tree, source, headersKey, said) : object;
   }
   const wasm = await compiler.link(objects);
+  // The program goes to the page first, to run, and its line table, which
+  // only the call path needs, after it.
+  self.postMessage({ built: wasm.slice(), said: said.join("") });
   const sources = new Set([main, ...library.build.headers, ...Object.keys(library.objects)]);
-  const lineTable = await lineTableOf(wasm, sources, lesson);
-  return { built: wasm, lineTable, said: said.join("") };
+  self.postMessage({ lineTable: await lineTableOf(wasm, sources, lesson) });
 }
 
 self.addEventListener("message", async ({ data }) => {
   try {
-    const result = await build(data.build);
-    self.postMessage(result, [result.built.buffer]);
+    await build(data.build);
   } catch (error) {
     if (error instanceof BuildFailed) {
       self.postMessage({ failed: error.said });

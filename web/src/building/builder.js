@@ -18,16 +18,20 @@ let queue = Promise.resolve();
 let stopCurrent = null; // ends the build under way, if there is one
 
 // Builds the program whose main.cpp is `main` with `edits` ({ path: text }),
-// for a page that shows the files `lesson`: the promise of { wasm,
-// lineTable, said }, the program's bytes, its line table (encoded) and the
-// compiler's warnings. `onProgress` hears { doneLength, totalLength } while the
-// compiler loads, and `onCompiling` once it compiles. A build waits for
-// the one before it. One that fails throws BuildFailed; one stopped,
-// BuildStopped.
+// for a page that shows the files `lesson`: the promise of { wasm, said,
+// lineTable }, the program's bytes and the compiler's warnings as soon as
+// it is linked, and the promise of its line table (encoded), which comes
+// after. `onProgress` hears { doneLength, totalLength } while the compiler
+// loads, and `onCompiling` once it compiles. A build waits for the one
+// before it, line table and all. One that fails throws BuildFailed; one
+// stopped, BuildStopped.
 export function build(
   { main, edits, lesson },
   { onProgress = () => {}, onCompiling = () => {} } = {},
 ) {
+  let tableDone;
+  const lineTable = new Promise((resolve, reject) => (tableDone = { resolve, reject }));
+  lineTable.catch(() => {}); // a build that never ran has no table to miss
   const run = () =>
     new Promise((resolve, reject) => {
       worker ??= new Worker(new URL("./build_worker.js", import.meta.url), { type: "module" });
@@ -43,6 +47,7 @@ export function build(
         own.terminate();
         worker = null;
         reject(error);
+        tableDone.reject(error);
       };
       const listen = ({ data }) => {
         if (data.progress) {
@@ -50,11 +55,14 @@ export function build(
         } else if (data.compiling) {
           onCompiling();
         } else if (data.built) {
+          resolve({ wasm: data.built, said: data.said, lineTable });
+        } else if (data.lineTable) {
           finish();
-          resolve({ wasm: data.built, lineTable: data.lineTable, said: data.said });
+          tableDone.resolve(data.lineTable);
         } else if ("failed" in data) {
           finish();
           reject(new BuildFailed("clang++", data.failed));
+          tableDone.reject(new BuildFailed("clang++", data.failed));
         } else {
           end(new Error(data.error));
         }
@@ -66,7 +74,7 @@ export function build(
       own.postMessage({ build: { main, edits, lesson } });
     });
   const result = queue.then(run, run);
-  queue = result.catch(() => {});
+  queue = result.then(() => lineTable).catch(() => {});
   return result;
 }
 

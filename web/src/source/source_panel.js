@@ -132,16 +132,22 @@ export class SourcePanel {
   }
 
   // The line table of `program`'s run, decoded, or null while it cannot be.
+  // A learner's build brings the promise of its own, which comes after the
+  // build: the path is shown once it is in.
   #tableOf(program) {
     if (program.build !== "edited") {
       return this.#tables.get(program.name)?.table ?? null;
     }
-    if (this.#pathCode === null) {
-      this.#pathCodeLoaded.then(() => this.#run?.program === program && this.update(this.#run));
-      return null;
-    }
     if (!this.#builtTables.has(program)) {
-      this.#builtTables.set(program, this.#pathCode.decodeLineTable(program.builtLineTable));
+      this.#builtTables.set(program, null);
+      Promise.all([this.#pathCodeLoaded, program.builtLineTable])
+        .then(([code, table]) => {
+          this.#builtTables.set(program, code.decodeLineTable(table));
+          if (this.#run?.program === program) {
+            this.update(this.#run);
+          }
+        })
+        .catch(() => {}); // no table: no path
     }
     return this.#builtTables.get(program);
   }
