@@ -116,11 +116,31 @@ stop.addEventListener("click", () => {
   }
 });
 
+// The program's objects as it waits, under #objects, loaded when first
+// opened.
+const objectsButton = element("objects");
+let objectsView = null; // the promise of the ObjectsView, once opened
+objectsButton.addEventListener("click", () => {
+  const open = objectsButton.getAttribute("aria-pressed") !== "true";
+  objectsButton.setAttribute("aria-pressed", String(open));
+  element("objects-view").hidden = !open;
+  objectsView ??= import("./objects/objects_view.js").then(({ ObjectsView }) =>
+    ObjectsView.create(element("objects-view")),
+  );
+  showObjects(current);
+});
+function showObjects(run) {
+  if (objectsView !== null && objectsButton.getAttribute("aria-pressed") === "true") {
+    objectsView.then((view) => view.showRun(run));
+  }
+}
+
 // Shows each change of a run's state.
 function showRun(run) {
   runStatus.show(run);
   showStop();
   sourcePanel.update(run);
+  showObjects(run);
   firstPrompt.note(run);
 }
 

@@ -52,6 +52,7 @@ export const WORDS = {
     saveRefused:
       "編集を保存できませんでした: ブラウザが保存を許していません。編集はこのページを閉じるまで残ります。",
     stop: "停止",
+    objects: "オブジェクト",
   },
   en: {
     title: "Enemy series — enemies as C++ classes",
@@ -94,6 +95,7 @@ export const WORDS = {
     saveRefused:
       "Could not keep your edits: the browser does not let the page store them. They last until the page is closed.",
     stop: "Stop",
+    objects: "Objects",
   },
 };
 

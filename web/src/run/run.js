@@ -22,6 +22,7 @@ export class Run {
   state = "loading";
   reads = 0; // how many reads waited for the user
   stack = ""; // the stack trace of the latest read
+  objects = null; // the program's objects at the latest read, where it reads them
   end = null;
   #screen;
   #onChange;
@@ -73,8 +74,9 @@ export class Run {
         terminal: true,
         write: (text) => this.#write(text),
         drained: () => this.#screen.drained(),
-        read: async (capacity, stack) => {
+        read: async (capacity, stack, objects = null) => {
           this.stack = stack;
+          this.objects = objects;
           const bytes = await this.#discipline.read(capacity);
           this.#set("running");
           return bytes;
