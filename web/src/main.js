@@ -2,23 +2,24 @@
 // a console, runs in a terminal beside the files behind its ideas. This
 // module wires the page's rooms together (README.md beside it tells what
 // each holds, and lists the hooks that links and tests use).
-import { forgetShared, readAddress } from "./page/address.js";
-import { inView } from "./page/in_view.js";
-import { wireLanguageSwitch } from "./page/language_switch.js";
-import { keepOffline } from "./page/offline.js";
 import { ProgramList } from "./page/program_list.js";
-import { programBefore, programNamed } from "./page/series.js";
-import { onLanguageChange, say, setLanguage, startingLanguage } from "./page/words.js";
-import { FirstPrompt } from "./run/first_prompt.js";
+import { forgetShared, programBefore, programNamed, readAddress } from "./page/series.js";
+import { keepOffline } from "./page/site_files.js";
+import {
+  onLanguageChange,
+  say,
+  setLanguage,
+  startingLanguage,
+  wireLanguageSwitch,
+} from "./page/words.js";
 import { loadProgram } from "./run/program_runner.js";
 import { Run } from "./run/run.js";
-import { RunStatus } from "./run/run_status.js";
+import { FirstPrompt, RunStatus } from "./run/run_status.js";
 import { SourcePanel } from "./source/source_panel.js";
 import { SourceView } from "./source/source_view.js";
 import { ENTER } from "./terminal/line_discipline.js";
-import { wireLineInput } from "./terminal/line_input.js";
 import { Screen } from "./terminal/screen.js";
-import { openTerminal } from "./terminal/terminal_view.js";
+import { openTerminal, wireLineInput } from "./terminal/terminal_view.js";
 import { Transcript } from "./terminal/transcript.js";
 
 const element = (id) => document.getElementById(id);
@@ -65,7 +66,8 @@ const sourceView = new SourceView({
 const sourcePanel = new SourcePanel({
   view: sourceView,
   pathList: element("call-path"),
-  wanted: firstPrompt.shown.then(() => inView(element("source"))),
+  wanted: firstPrompt.shown,
+  section: element("source"),
   editing: {
     edit: element("edit"),
     kept: () => import("./edit/edits.js").then(({ Edits }) => Edits.kept()),

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Edits, SaveFailed } from "../src/edit/edits.js";
-import { WORDS } from "../src/page/words.js";
+import { EDIT_WORDS } from "../src/page/edit_words.js";
 
 // A localStorage of the page's origin, shared by its tabs; while `refusal`
 // names an error, setItem throws it, as a full or refusing browser does.
@@ -41,7 +41,7 @@ test("a save the browser refuses is said, and the edit lives on until a save is 
       () => edits.set("enemy_one", "main.cpp", "not kept", "original"),
       (error) => error instanceof SaveFailed && error.key === key && error.cause.name === refusal,
     );
-    for (const words of Object.values(WORDS)) {
+    for (const words of Object.values(EDIT_WORDS)) {
       assert.equal(typeof words[key], "string", key);
     }
     assert.deepEqual(edits.of("enemy_one"), { "main.cpp": "not kept" }, refusal);

@@ -6,7 +6,7 @@ import { test } from "node:test";
 import { addedLines } from "../src/source/line_diff.js";
 import { pastedKeys, typedKeys } from "../src/terminal/line_discipline.js";
 import { changesOf } from "../src/source/source_view.js";
-import { fitTerminal } from "../src/terminal/terminal_fit.js";
+import { fitTerminal } from "../src/terminal/terminal_view.js";
 import { dialoguePieces } from "../src/terminal/transcript.js";
 import { chooseLanguage, say } from "../src/page/words.js";
 

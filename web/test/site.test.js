@@ -105,9 +105,15 @@ const PAGE = {
   ].join("\n"),
   "style.css": "",
   "programs.js": `export default ${JSON.stringify(PROGRAMS)};`,
-  "src/main.js": 'import "./a.js"; import programs from "../programs.js"; import("./b.js");',
+  "src/main.js": [
+    'import "./a.js";',
+    'import programs from "../programs.js";',
+    'const { b } = await import("./b.js");',
+    'export const asked = () => import("./f.js");',
+  ].join("\n"),
   "src/a.js": 'import "./c.js";',
   "src/b.js": "",
+  "src/f.js": "",
   "src/c.js": [
     'export const late = () => import("./d.js");',
     'export const worker = () => new Worker(new URL("./w.js", import.meta.url), { type: "module" });',
@@ -132,8 +138,9 @@ test("the site: the page's modules as they import each other, with the workers t
   const page = await pageWith(PAGE);
   try {
     const site = await siteOf(page);
-    // What main.js imports, statically or not, and theirs, loads with it;
-    // what a later module imports on demand, when it does.
+    // What main.js imports statically or awaits as it starts, and theirs,
+    // loads with it; what it or a later module imports on demand, when it
+    // does.
     assert.deepEqual(site.preloads, ["src/b.js", "src/a.js", "programs.js", "src/c.js"]);
     assert.deepEqual(site.files.sort(), [
       "d.css",
@@ -155,6 +162,7 @@ test("the site: the page's modules as they import each other, with the workers t
       "src/c.js",
       "src/d.js",
       "src/e.js",
+      "src/f.js",
       "src/main.js",
       "src/w.js",
       "style.css",

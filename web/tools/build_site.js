@@ -11,9 +11,9 @@
 // (tools/file_types.js).
 //
 // index.html gets its words in its language (src/page/words.js), and preloads
-// the modules that main.js imports, statically or not, with theirs: those
-// the page needs for the first prompt. Modules that only later ones import
-// on demand load when they do.
+// the modules that main.js imports statically or awaits as it starts, with
+// theirs: those the page needs for the first prompt. Modules imported on
+// demand, by main.js or later ones, load when they are.
 //
 // The site folder is made anew: each file copied, its JavaScript, CSS and
 // HTML minified, and stored a second and third time compressed, with
@@ -22,7 +22,7 @@
 // from their bytes.
 import { createHash } from "node:crypto";
 import { mkdir, readFile, readdir, rm, writeFile } from "node:fs/promises";
-import { dirname, extname, join } from "node:path";
+import { dirname, extname, join, posix } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { build, transform } from "esbuild";
@@ -65,7 +65,8 @@ async function moduleGraph(page, entry) {
     const { workers, stylesheets } = await namedBy(page, reached);
     const more = [...new Set([entry, ...workers])];
     if (more.length === entries.length) {
-      return { modules: reached, preloads: preloadsOf(entry, imports), stylesheets };
+      const awaited = awaitedBy(entry, await readFile(join(page, entry), "utf8"));
+      return { modules: reached, preloads: preloadsOf(entry, imports, awaited), stylesheets };
     }
     entries = more;
   }
@@ -89,9 +90,17 @@ async function graphOf(page, entries) {
   return { metafile, imports };
 }
 
+// The modules `entry`'s source (`source`) awaits as it starts: the dynamic
+// imports of its top level, "const { x } = await import(...)", which it
+// needs before it goes on; a dynamic import anywhere else loads when asked.
+function awaitedBy(entry, source) {
+  const pattern = /^(?:(?:const|let|var)\s[^=\n]*=\s*)?await import\("([^"]+)"\)/gm;
+  return [...source.matchAll(pattern)].map(([, name]) => posix.join(posix.dirname(entry), name));
+}
+
 // The modules to preload with `entry`: those it imports at once, statically
-// or not, with those they import statically.
-function preloadsOf(entry, imports) {
+// or awaited as it starts (`awaited`), with those they import statically.
+function preloadsOf(entry, imports, awaited) {
   const staticClosure = (roots) => {
     const reached = [];
     const pending = [...roots];
@@ -109,7 +118,7 @@ function preloadsOf(entry, imports) {
     return reached;
   };
   const atOnce = imports(entry)
-    .filter((each) => each.kind === "dynamic-import")
+    .filter((each) => each.kind === "dynamic-import" && awaited.includes(each.path))
     .map((each) => each.path);
   return staticClosure([entry, ...atOnce]).filter((module) => module !== entry);
 }

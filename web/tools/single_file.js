@@ -66,6 +66,7 @@ export async function siteFile(path) {
 export async function siteModule(path) {
   return find(MODULES, path);
 }
+export function keepOffline() {} // a page from a file has no site to keep
 `;
 }
 

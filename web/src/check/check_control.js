@@ -2,7 +2,7 @@
 // (src/check/check.js), in the table #check-results
 // (src/check/check_view.js), its summary said once by #check-summary. In
 // an exercise whose rows all hold, #next-step links to the next one.
-import { programAddress } from "../page/address.js";
+import { programAddress } from "../page/series.js";
 import { programAfter } from "../page/series.js";
 import { say } from "../page/words.js";
 

@@ -2,7 +2,7 @@
 // ends the work on them, on every program but the last; while it is on,
 // #exercise-task says what makes this program into the next one, and
 // #model-answer links to the next program's own files.
-import { programAddress } from "../page/address.js";
+import { programAddress } from "../page/series.js";
 import { programAfter } from "../page/series.js";
 import { currentLanguage, say } from "../page/words.js";
 

@@ -82,7 +82,7 @@ const fileTooLarge = (edits) =>
   ) ?? null;
 
 // The data of a link that carries `edits`, for the address after the
-// program's name (src/page/address.js). Edits that a link may not carry
+// program's name (src/page/series.js). Edits that a link may not carry
 // throw TooLargeToShare.
 export async function shareData(edits) {
   const tooLarge = fileTooLarge(edits);

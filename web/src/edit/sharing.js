@@ -1,7 +1,7 @@
 // Sharing as the page shows it: #share makes a link that carries the
 // program's edits (src/edit/share.js), shows it in #share-link and copies
 // it; a link opened is read here, and #share-note says how it went.
-import { sharedAddress } from "../page/address.js";
+import { sharedAddress } from "../page/series.js";
 import { say } from "../page/words.js";
 
 // Makes the link that carries `edits` of the program `name`, shows it in

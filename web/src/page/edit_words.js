@@ -4,6 +4,12 @@
 
 export const EDIT_WORDS = {
   ja: {
+    timedOut: (seconds) => `${seconds} 秒で終わらない`,
+    tooLong: "記録よりずっと多く出力した",
+    saveFull:
+      "編集を保存できませんでした: ブラウザの保存領域がいっぱいです。編集はこのページを閉じるまで残ります。",
+    saveRefused:
+      "編集を保存できませんでした: ブラウザが保存を許していません。編集はこのページを閉じるまで残ります。",
     build: "ビルドして実行",
     editor: "ソースの編集",
     editKeys:
@@ -68,6 +74,12 @@ export const EDIT_WORDS = {
     lastStep: (next) => `シリーズの最後の練習でした。${next} を見る`,
   },
   en: {
+    timedOut: (seconds) => `no end within ${seconds} s`,
+    tooLong: "wrote far past the row",
+    saveFull:
+      "Could not keep your edits: the browser's storage is full. They last until the page is closed.",
+    saveRefused:
+      "Could not keep your edits: the browser does not let the page store them. They last until the page is closed.",
     build: "Build and run",
     editor: "Edit the source",
     editKeys:

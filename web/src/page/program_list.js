@@ -1,7 +1,7 @@
 // The list of the series' programs, in order, each with its idea, and the
 // name and idea of the one shown over the terminal; the address's fragment
 // (#enemy_one) says which one that is. The ideas are in the page's language.
-import { programAddress } from "./address.js";
+import { programAddress } from "./series.js";
 import { programNamed, programs } from "./series.js";
 import { currentLanguage, onLanguageChange } from "./words.js";
 

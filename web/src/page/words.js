@@ -34,8 +34,6 @@ export const WORDS = {
     stopped: "停止しました",
     trapped: (fn, message) => `異常終了しました: ${fn} で ${message}`,
     outOfMemory: "メモリが足りなくなって終了しました",
-    timedOut: (seconds) => `${seconds} 秒で終わらない`,
-    tooLong: "記録よりずっと多く出力した",
     addedLines: (previous, count) => `${previous} から加わった ${count} 行に印を付けています。`,
     firstProgram: "シリーズの最初のプログラムです。",
     newFile: (file, previous) =>
@@ -47,10 +45,6 @@ export const WORDS = {
     edit: "編集",
     restore: "元に戻す",
     edited: "編集済み",
-    saveFull:
-      "編集を保存できませんでした: ブラウザの保存領域がいっぱいです。編集はこのページを閉じるまで残ります。",
-    saveRefused:
-      "編集を保存できませんでした: ブラウザが保存を許していません。編集はこのページを閉じるまで残ります。",
     stop: "停止",
     objects: "オブジェクト",
   },
@@ -77,8 +71,6 @@ export const WORDS = {
     stopped: "Stopped",
     trapped: (fn, message) => `Ended by a trap in ${fn}: ${message}`,
     outOfMemory: "Ended: out of memory",
-    timedOut: (seconds) => `no end within ${seconds} s`,
-    tooLong: "wrote far past the row",
     addedLines: (previous, count) =>
       `The ${count} line${count === 1 ? "" : "s"} added since ${previous} are marked.`,
     firstProgram: "The first program of the series.",
@@ -90,10 +82,6 @@ export const WORDS = {
     edit: "Edit",
     restore: "Restore",
     edited: "edited",
-    saveFull:
-      "Could not keep your edits: the browser's storage is full. They last until the page is closed.",
-    saveRefused:
-      "Could not keep your edits: the browser does not let the page store them. They last until the page is closed.",
     stop: "Stop",
     objects: "Objects",
   },
@@ -214,4 +202,21 @@ export function fillWords(root) {
   for (const element of document.querySelectorAll("[data-words-label]")) {
     element.setAttribute("aria-label", WORDS[languageOf(element)][element.dataset.wordsLabel]);
   }
+}
+
+// The switch between the page's languages: index.html's buttons, one per
+// language and named in it, the one spoken pressed. A choice is remembered.
+// Wires the buttons in `group`, each with its language in `lang`.
+export function wireLanguageSwitch(group) {
+  const buttons = [...group.querySelectorAll("button[lang]")];
+  for (const button of buttons) {
+    button.addEventListener("click", () => chooseAndRemember(button.lang));
+  }
+  const show = (spoken) => {
+    for (const button of buttons) {
+      button.setAttribute("aria-pressed", String(button.lang === spoken));
+    }
+  };
+  show(currentLanguage());
+  onLanguageChange(show);
 }

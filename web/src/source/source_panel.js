@@ -27,18 +27,19 @@ export class SourcePanel {
   #editing = null; // the promise of the learner's editing, once loaded
 
   // `view` shows the files (a SourceView), `pathList` is the list that shows
-  // the path, and `wanted` a promise that the panel may load what it shows;
+  // the path, and the panel loads what it shows once `wanted` resolves and
+  // `section`, the element that holds it, is near the screen;
   // `editing` is { edit, load, kept }: the button that starts editing,
   // load(panel), the promise of the learner's editing of this panel's
   // files (src/edit/editing.js), and kept(), the promise of whether the
   // learner has edits kept.
-  constructor({ view, pathList, wanted, editing }) {
+  constructor({ view, pathList, wanted, section, editing }) {
     this.#view = view;
     this.#loadEditing = editing.load;
     this.#editsKept = editing.kept;
     editing.edit.addEventListener("click", async () => (await this.editing()).toggleEditing());
     this.#pathList = pathList;
-    this.#wanted = wanted;
+    this.#wanted = wanted.then(() => inView(section));
     this.#pathCodeLoaded = wanted
       .then(() =>
         Promise.all([
@@ -211,4 +212,17 @@ export class SourcePanel {
         }
       });
   }
+}
+
+// Resolves once `element` is near the screen.
+function inView(element) {
+  return new Promise((resolve) => {
+    const observer = new IntersectionObserver((entries) => {
+      if (entries.some((entry) => entry.isIntersecting)) {
+        observer.disconnect();
+        resolve();
+      }
+    });
+    observer.observe(element);
+  });
 }
