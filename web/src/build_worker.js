@@ -12,15 +12,16 @@
 // its line table as src/line_table_format.js encodes it, derived from the
 // build's own debug information, and the compiler's warnings) or
 // { failed: said }.
+import { FOLDERS } from "../programs.js";
 import { buildLineTable, linesOfCalls, symbolizerAddresses } from "./line_table_build.js";
 import { encodeLineTable } from "./line_table_format.js";
 import { BuildFailed, Compiler, withFile } from "./wasi_compiler.js";
 import { readModule } from "./wasm_module.js";
 
 // Where the site keeps the compiler, the library's objects and its sources.
-const COMPILER = new URL("../compiler/bundle.js", import.meta.url);
-const LIBRARY = new URL("../wasi/", import.meta.url);
-const SOURCES = new URL("../sources/", import.meta.url);
+const COMPILER = new URL(`../${FOLDERS.compiler}/bundle.js`, import.meta.url);
+const LIBRARY = new URL(`../${FOLDERS.wasi}/`, import.meta.url);
+const SOURCES = new URL(`../${FOLDERS.sources}/`, import.meta.url);
 
 let compiler = null;
 let library = null; // { build, sources: tree, objects: { name: bytes } }
