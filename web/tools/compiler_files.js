@@ -9,9 +9,9 @@
 // for, but the page builds only C++17 for wasm32-wasip1, with options of
 // its own that the learner cannot change, and that build reads only some
 // of them. The copy keeps every file such a build can read (RULES) and
-// leaves out the rest, a quarter of the bytes that the first build
-// fetches. bundle.js, which loads the rest, counts its progress against
-// their total size, which it is told anew.
+// leaves out the rest, nearly half the resources' bytes. bundle.js, which
+// loads the compiler, counts its progress against the total size of what
+// it fetches, which it is told anew.
 import { mkdir, readFile, readdir, rm, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -33,9 +33,9 @@ export const RULES = [
   // The rest are other targets' intrinsics (x86, Arm, PowerPC, Hexagon,
   // RISC-V, LoongArch, SystemZ, ...), other languages' (CUDA, HIP, OpenCL,
   // HLSL, OpenMP's offloading) and the interfaces of run times that WASI's
-  // target lacks (the sanitizers, libFuzzer, ORC) or that only
-  // options the page never passes use (profiling); and the module map
-  // naming them, which only builds with Clang's modules read.
+  // target lacks (the sanitizers, libFuzzer, ORC) or that only options the
+  // page never passes use (profiling); and the module map naming them,
+  // which only builds with Clang's modules read.
   [
     /^include\/(__std(arg|def)_\w+|float|inttypes|iso646|limits|std(align|arg|atomic|bool|ckdint|countof|def|int|noreturn)|tgmath|unwind|wasm_simd128)\.h$/,
     true,
@@ -71,11 +71,11 @@ const field = (header, at, length) => {
   return bytes.subarray(0, end === -1 ? length : end).toString("latin1");
 };
 
-// The entries of the tar archive `tar`: { name, directory, bytes }, each
-// with its header and data blocks as they are (bytes), to be written again
-// unchanged. The package's loader reads plain ustar files and folders by
-// their names alone, so any other entry, or a name in two parts, is
-// refused.
+// The entries of the tar archive `tar`: { name, directory, data, bytes },
+// each with its contents (data), and its header and data blocks as they
+// are (bytes), to be written again unchanged. The package's loader reads
+// plain ustar files and folders by their names alone, so any other entry,
+// or a name in two parts, is refused.
 export function tarEntries(tar) {
   const entries = [];
   let at = 0;
