@@ -94,21 +94,14 @@ function(add_process_test name)
 endfunction()
 
 # The transcript test of `program`: runs the built program on each row of
-# programs/<program>/transcripts/. The rows are compiled into the test (see
-# cmake/EmbedTranscripts.cmake), which needs no files beside it; adding,
-# changing or removing a row configures and builds it again.
+# programs/<program>/transcripts/ (cmake/TranscriptRows.cmake). The rows
+# are compiled into the test (see cmake/EmbedTranscripts.cmake), which
+# needs no files beside it; adding, changing or removing a row configures
+# and builds it again.
+include(${CMAKE_CURRENT_LIST_DIR}/TranscriptRows.cmake)
 function(add_transcript_test program)
   set(name ${program}_transcript_test)
-  set(rows ${PROJECT_SOURCE_DIR}/programs/${program}/transcripts)
-  file(GLOB files CONFIGURE_DEPENDS ${rows}/*)
-  if(NOT files)
-    message(FATAL_ERROR "${program} has no transcript rows in ${rows}")
-  endif()
-  # The list of the files changes when a row is removed, which touches no
-  # file that is left; the source is written again then too.
-  set(list ${CMAKE_CURRENT_BINARY_DIR}/${program}_transcripts.txt)
-  list(JOIN files "\n" lines)
-  file(CONFIGURE OUTPUT ${list} CONTENT "${lines}\n")
+  enemy_transcript_rows(${program} FOLDER rows FILES files LIST list)
   set(script ${PROJECT_SOURCE_DIR}/cmake/EmbedTranscripts.cmake)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${program}_transcripts.cpp)
   add_custom_command(OUTPUT ${source}

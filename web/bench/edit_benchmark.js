@@ -1,8 +1,8 @@
 // Measures building the learner's edits in the page, as docs/benchmarks.md
 // reports it, and prints the tables as Markdown:
 //   1. the compiler's bytes and the library's for builds (the site's
-//      later files, fetched on the first build), as stored and as served
-//      (gzip for the compiler's large files, Brotli for the rest);
+//      later files, fetched on the first build), as stored, with gzip and
+//      with Brotli;
 //   2. the compiler's first load and start in a new tab, its files in the
 //      service worker's cache: from Build to the compiling state;
 //   3. from Build to the edited program's first prompt once the compiler
@@ -13,6 +13,7 @@
 // scripts/benchmark-web.sh runs it after web/bench/benchmark.js.
 import { readFile, stat } from "node:fs/promises";
 import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import { median } from "../test/lighthouse.js";
 import { PROGRAMS, SITE, siteAddressOf, startBrowser } from "../test/page.js";
 import { siteOf } from "../tools/build_site.js";
@@ -20,6 +21,7 @@ import { longestTask } from "./long_tasks.js";
 
 const runs = Number(process.argv[2] ?? 5);
 const { later } = await siteOf(join(SITE, "..", "page"));
+const { FOLDERS } = await import(pathToFileURL(join(SITE, "programs.js")));
 
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 const mib = (bytes) => (bytes / 1024 / 1024).toFixed(1);
@@ -27,40 +29,42 @@ const row = (cells) => `| ${cells.join(" | ")} |`;
 const spread = (values) =>
   `${median(values).toFixed(0)} / ${Math.min(...values).toFixed(0)} / ${Math.max(...values).toFixed(0)}`;
 
-// The bytes of `files` as stored, and as served: the smallest stored form.
+// The bytes of `files` as stored, and as served to a browser that takes
+// gzip alone and to one that takes Brotli: each file's smallest form.
 async function sizes(files) {
-  let raw = 0;
-  let served = 0;
+  const total = { raw: 0, gzip: 0, brotli: 0 };
   for (const file of files) {
     const path = join(SITE, file);
     const size = (await stat(path)).size;
-    const forms = await Promise.all(
-      [".br", ".gz"].map((suffix) =>
-        stat(path + suffix).then(
-          (info) => info.size,
-          () => size,
-        ),
-      ),
-    );
-    raw += size;
-    served += Math.min(size, ...forms);
+    const form = (suffix) =>
+      stat(path + suffix).then(
+        (info) => Math.min(size, info.size),
+        () => size,
+      );
+    const gzip = await form(".gz");
+    total.raw += size;
+    total.gzip += gzip;
+    total.brotli += Math.min(gzip, await form(".br"));
   }
-  return { raw, served };
+  return total;
 }
 
 console.log("The files of the learner's builds, fetched on the first build:\n");
-console.log(row(["what", "stored", "served"]));
-console.log(row(["---", "---:", "---:"]));
-const compiler = await sizes(later.filter((file) => file.startsWith("compiler/")));
-const library = await sizes(later.filter((file) => !file.startsWith("compiler/")));
+console.log(row(["what", "stored", "gzip", "Brotli"]));
+console.log(row(["---", "---:", "---:", "---:"]));
+const isCompiler = (file) => file.startsWith(`${FOLDERS.compiler}/`);
+const compiler = await sizes(later.filter(isCompiler));
+const library = await sizes(later.filter((file) => !isCompiler(file)));
 console.log(
-  row(["the compiler (`compiler/`)", `${mib(compiler.raw)} MiB`, `${mib(compiler.served)} MiB`]),
+  row([
+    `the compiler (\`${FOLDERS.compiler}/\`)`,
+    ...[compiler.raw, compiler.gzip, compiler.brotli].map((bytes) => `${mib(bytes)} MiB`),
+  ]),
 );
 console.log(
   row([
-    "the library for builds (`wasi/`, its headers and sources)",
-    `${kib(library.raw)} KiB`,
-    `${kib(library.served)} KiB`,
+    `the library for builds (\`${FOLDERS.wasi}/\`, its headers and sources)`,
+    ...[library.raw, library.gzip, library.brotli].map((bytes) => `${kib(bytes)} KiB`),
   ]),
 );
 

@@ -1,7 +1,8 @@
 // What the build derives rather than keeps in lists: the files behind each
 // program's ideas, from the compiler's dependency lists; the site's files
-// and preloads, from the page's own imports and programs.js; and the words
-// of index.html, from src/page/words.js. Each on a small fixture.
+// and preloads, from the page's own imports and programs.js, its folders
+// from programs.js alone; and the words of index.html, from
+// src/page/words.js. Each on a small fixture.
 import assert from "node:assert/strict";
 import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -86,25 +87,36 @@ async function pageWith(files) {
   return page;
 }
 
+// The site's folders: not the build's names, so that a name written
+// anywhere but programs.js shows.
+const FOLDERS = {
+  programs: "built",
+  sources: "shown",
+  rows: "checked",
+  wasi: "library",
+  compiler: "clang",
+};
 // Two programs that share a library's header.
 const PROGRAMS = ["p", "q"].map((name) => ({
   name,
-  module: `programs/${name}.js`,
-  wasm: `programs/${name}.wasm`,
-  lineTable: `programs/${name}.lines.json`,
-  rows: `rows/${name}.json`,
+  module: `built/${name}.js`,
+  wasm: `built/${name}.wasm`,
+  lineTable: `built/${name}.lines.json`,
+  rows: `checked/${name}.json`,
   files: [
-    { path: `programs/${name}/main.cpp`, address: `sources/programs/${name}/main.cpp` },
-    { path: "shared/x.h", address: "sources/shared/x.h" },
+    { path: `programs/${name}/main.cpp`, address: `shown/programs/${name}/main.cpp` },
+    { path: "shared/x.h", address: "shown/shared/x.h" },
   ],
 }));
+const programsJs = (programs, folders = FOLDERS) =>
+  `export default ${JSON.stringify(programs)};\nexport const FOLDERS = ${JSON.stringify(folders)};`;
 const PAGE = {
   "index.html": [
     '<html lang="ja"><link rel="stylesheet" href="style.css" />',
     '<script type="module" src="src/main.js"></script></html>',
   ].join("\n"),
   "style.css": "",
-  "programs.js": `export default ${JSON.stringify(PROGRAMS)};`,
+  "programs.js": programsJs(PROGRAMS),
   "src/main.js": [
     'import "./a.js";',
     'import programs from "../programs.js";',
@@ -125,13 +137,13 @@ const PAGE = {
   "src/page/service_worker.js": "",
   // What only a learner's build fetches: the compiler, and the library
   // built ahead with its headers and sources.
-  "compiler/bundle.js": "",
-  "compiler/llvm.wasm": "",
-  "wasi/build.json": JSON.stringify({
+  "clang/bundle.js": "",
+  "clang/llvm.wasm": "",
+  "library/build.json": JSON.stringify({
     headers: ["shared/x.h", "shared/z.h"],
     objects: { "shared/y.cpp": "y.o" },
   }),
-  "wasi/y.o": "",
+  "library/y.o": "",
 };
 
 test("the site: the page's modules as they import each other, with the workers they start, and each program's files once", async () => {
@@ -143,20 +155,20 @@ test("the site: the page's modules as they import each other, with the workers t
     // does.
     assert.deepEqual(site.preloads, ["src/b.js", "src/a.js", "programs.js", "src/c.js"]);
     assert.deepEqual(site.files.sort(), [
+      "built/p.js",
+      "built/p.lines.json",
+      "built/p.wasm",
+      "built/q.js",
+      "built/q.lines.json",
+      "built/q.wasm",
+      "checked/p.json",
+      "checked/q.json",
       "d.css",
       "index.html",
       "programs.js",
-      "programs/p.js",
-      "programs/p.lines.json",
-      "programs/p.wasm",
-      "programs/q.js",
-      "programs/q.lines.json",
-      "programs/q.wasm",
-      "rows/p.json",
-      "rows/q.json",
-      "sources/programs/p/main.cpp",
-      "sources/programs/q/main.cpp",
-      "sources/shared/x.h",
+      "shown/programs/p/main.cpp",
+      "shown/programs/q/main.cpp",
+      "shown/shared/x.h",
       "src/a.js",
       "src/b.js",
       "src/c.js",
@@ -169,25 +181,29 @@ test("the site: the page's modules as they import each other, with the workers t
     ]);
     // Those come later, and a file the site holds already comes once.
     assert.deepEqual(site.later, [
-      "compiler/bundle.js",
-      "compiler/llvm.wasm",
-      "wasi/build.json",
-      "wasi/y.o",
-      "sources/shared/z.h",
-      "sources/shared/y.cpp",
+      "clang/bundle.js",
+      "clang/llvm.wasm",
+      "library/build.json",
+      "library/y.o",
+      "shown/shared/z.h",
+      "shown/shared/y.cpp",
     ]);
   } finally {
     await rm(page, { recursive: true });
   }
 });
 
-test("a module missing, a module nothing imports and a file of no known kind stop the build", async () => {
+test("a module missing, a module nothing imports, a file of no known kind and a folder not named stop the build", async () => {
   for (const [change, refusal] of [
     [{ "src/a.js": 'import "./gone.js";' }, /gone\.js/],
     [{ "src/unused.js": "" }, /no module of the page imports src\/unused\.js/],
     [
-      { "programs.js": `export default ${JSON.stringify([{ ...PROGRAMS[0], wasm: "p.bin" }])};` },
+      { "programs.js": programsJs([{ ...PROGRAMS[0], wasm: "p.bin" }]) },
       /p\.bin: the site holds no file of this kind/,
+    ],
+    [
+      { "programs.js": programsJs(PROGRAMS, { ...FOLDERS, compiler: undefined }) },
+      /programs\.js names no folder "compiler"/,
     ],
   ]) {
     const page = await pageWith({ ...PAGE, ...change });

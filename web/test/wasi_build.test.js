@@ -1,22 +1,28 @@
-// The compiler a browser can run (tools/wasi_build.js) builds each program
+// The compiler a browser can run, as the site serves it (ENEMY_COMPILER,
+// its resources trimmed by tools/compiler_files.js), builds each program
 // of the series from its source as it stands, against the library the
 // build prepared with it (ENEMY_WASI_LIBRARY), and each build holds every
 // transcript row of its program: run under Node.js's WASI, the row's input
-// on standard input, it writes the row's whole dialogue. A source that
-// does not compile is refused with the file and line of its error.
+// on standard input, it writes the row's whole dialogue. It compiles a
+// source that includes every header of C++17's library and every header
+// of WASI's C library, and refuses a source that does not compile with the
+// file and line of its error.
 import assert from "node:assert/strict";
 import { mkdtemp, open, readdir, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { WASI } from "node:wasi";
-import { compiler, headersOf } from "../tools/wasi_build.js";
+import { RESOURCES, tarEntries } from "../tools/compiler_files.js";
+import { compilerIn, headersOf } from "../tools/wasi_build.js";
 import { BuildFailed, withFile } from "../src/building/wasi_compiler.js";
 import { readRows } from "./dialogue.js";
 import { PROGRAMS } from "./page.js";
 
 const LIBRARY = process.env.ENEMY_WASI_LIBRARY;
 assert.ok(LIBRARY, "ENEMY_WASI_LIBRARY names the folder of the library's objects");
+assert.ok(process.env.ENEMY_COMPILER, "ENEMY_COMPILER names the folder of the site's compiler");
+const compiler = await compilerIn(process.env.ENEMY_COMPILER);
 const PROJECT = resolve(process.env.ENEMY_PROGRAMS_FOLDER ?? "../programs", "..");
 
 // How the library was compiled, and so how each program is.
@@ -98,4 +104,46 @@ test("a source that does not compile is refused with its error's file and line",
       error instanceof BuildFailed &&
       error.said.includes(`programs/enemy_one/main.cpp:${line}:3: error: use of undeclared`),
   );
+});
+
+// The headers of C++17's library: its own, and those of the C library's
+// facilities. Those of threads are there too: WASI's C++ library has no
+// threads and they declare nothing, but a program may include them. Not
+// <csetjmp> and <csignal>, which need WebAssembly's exception handling and
+// WASI's emulated signals, options the page's builds do not turn on.
+const CXX17_HEADERS = [
+  ...["algorithm", "any", "array", "atomic", "bitset", "chrono", "codecvt", "complex"],
+  ...["condition_variable", "deque", "exception", "execution", "filesystem", "forward_list"],
+  ...["fstream", "functional", "future", "initializer_list", "iomanip", "ios", "iosfwd"],
+  ...["iostream", "istream", "iterator", "limits", "list", "locale", "map", "memory"],
+  ...["memory_resource", "mutex", "new", "numeric", "optional", "ostream", "queue", "random"],
+  ...["ratio", "regex", "scoped_allocator", "set", "shared_mutex", "sstream", "stack"],
+  ...["stdexcept", "streambuf", "string", "string_view", "strstream", "system_error", "thread"],
+  ...["tuple", "type_traits", "typeindex", "typeinfo", "unordered_map", "unordered_set"],
+  ...["utility", "valarray", "variant", "vector"],
+  ...["cassert", "ccomplex", "cctype", "cerrno", "cfenv", "cfloat", "cinttypes", "ciso646"],
+  ...["climits", "clocale", "cmath", "cstdalign", "cstdarg", "cstdbool"],
+  ...["cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctgmath", "ctime", "cuchar"],
+  ...["cwchar", "cwctype"],
+];
+
+// The headers of WASI's C library, as its own check of them lists them
+// (share/wasm32-wasip1/include-all.c of the compiler's package, which the
+// site's copy leaves out).
+async function wasiLibcHeaders() {
+  const tar = await readFile(join("node_modules/@yowasp/clang/gen", RESOURCES));
+  const list = tarEntries(tar).find((entry) => entry.name === "share/wasm32-wasip1/include-all.c");
+  return [...list.data.toString().matchAll(/^#include <([^>]+)>$/gm)].map((match) => match[1]);
+}
+
+test("every header of C++17's library and of WASI's C library compiles, and links", async () => {
+  const libc = await wasiLibcHeaders();
+  assert.ok(libc.length > 100, `WASI's C library lists ${libc.length} headers`);
+  const source = [...CXX17_HEADERS, ...libc].map((header) => `#include <${header}>`).join("\n");
+  const main = `${source}\nint main() {\n  std::cout << std::string("x") << std::endl;\n}\n`;
+  const tree = withFile({}, "all.cpp", new TextEncoder().encode(main));
+  // Three of WASI's headers warn, by design, that they only lead to another.
+  const flags = BUILD.flags.filter((flag) => flag !== "-Werror");
+  const { object } = await compiler.compile(tree, "all.cpp", { includes: [], flags });
+  await WebAssembly.compile(await compiler.link({ "all.o": object }));
 });

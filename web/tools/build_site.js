@@ -19,12 +19,17 @@
 // HTML minified, and stored a second and third time compressed, with
 // Brotli (.br) and gzip (.gz), for a server to send as the browser accepts.
 // sw.js, the service worker, gets the list of files and a version made
-// from their bytes.
+// from their bytes. The compressed forms are kept in a folder of their
+// own, by their content, so that a build makes again only those of the
+// files that changed:
+//   node tools/build_site.js <page folder> <site folder> <single file>
+//        <compressed forms' folder>
 import { createHash } from "node:crypto";
-import { mkdir, readFile, readdir, rm, writeFile } from "node:fs/promises";
+import { copyFile, mkdir, readFile, readdir, rename, rm, stat, writeFile } from "node:fs/promises";
 import { dirname, extname, join, posix } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { promisify } from "node:util";
+import { brotliCompress, constants, gzip } from "node:zlib";
 import { build, transform } from "esbuild";
 import { WORDS } from "../src/page/words.js";
 import { fileType } from "./file_types.js";
@@ -123,11 +128,20 @@ function preloadsOf(entry, imports, awaited) {
   return staticClosure([entry, ...atOnce]).filter((module) => module !== entry);
 }
 
+// The site's folder `name` as programs.js names it (FOLDERS), which the
+// build writes; no other file spells it.
+function folderOf(folders, name) {
+  if (typeof folders?.[name] !== "string") {
+    throw new Error(`programs.js names no folder "${name}" in its FOLDERS`);
+  }
+  return folders[name];
+}
+
 // What the site of the page in `page` holds: { html, entry, stylesheets,
-// preloads, programs, files }: its index.html as written, the module its
-// script runs, the style sheets it links, the modules to preload,
-// programs.js's programs, and all the site's files, relative to the page
-// folder.
+// preloads, programs, files, later }: its index.html as written, the
+// module its script runs, the style sheets it links, the modules to
+// preload, programs.js's programs, all the site's files and those it
+// serves for a learner's build (laterFiles), relative to the page folder.
 export async function siteOf(page) {
   const html = await readFile(join(page, "index.html"), "utf8");
   const stylesheets = each(html, /<link rel="stylesheet" href="([^"]+)"/g);
@@ -141,7 +155,7 @@ export async function siteOf(page) {
   if (unused.length > 0) {
     throw new Error(`no module of the page imports ${unused.join(", ")}`);
   }
-  const { default: programs } = await import(pathToFileURL(join(page, "programs.js")));
+  const { default: programs, FOLDERS } = await import(pathToFileURL(join(page, "programs.js")));
   const programFiles = programs.flatMap((program) => [
     program.module,
     program.wasm,
@@ -154,7 +168,7 @@ export async function siteOf(page) {
   const files = [
     ...new Set(["index.html", ...stylesheets, ...graph.stylesheets, ...modules, ...programFiles]),
   ];
-  const later = (await laterFiles(page)).filter((file) => !files.includes(file));
+  const later = (await laterFiles(page, FOLDERS)).filter((file) => !files.includes(file));
   [...files, ...later].forEach(fileType);
   return { html, entry, stylesheets, preloads, programs, files, later };
 }
@@ -164,14 +178,17 @@ export async function siteOf(page) {
 // once: the compiler, as its folder holds it, and the library as the
 // compiler built it ahead (wasi/build.json), with its objects, headers
 // and sources.
-async function laterFiles(page) {
-  const compiler = (await readdir(join(page, "compiler"))).sort().map((file) => `compiler/${file}`);
-  const library = JSON.parse(await readFile(join(page, "wasi/build.json"), "utf8"));
+async function laterFiles(page, folders) {
+  const [compiler, wasi, sources] = ["compiler", "wasi", "sources"].map((name) =>
+    folderOf(folders, name),
+  );
+  const compilerFiles = (await readdir(join(page, compiler))).sort();
+  const library = JSON.parse(await readFile(join(page, wasi, "build.json"), "utf8"));
   return [
-    ...compiler,
-    "wasi/build.json",
-    ...Object.values(library.objects).map((object) => `wasi/${object}`),
-    ...[...library.headers, ...Object.keys(library.objects)].map((path) => `sources/${path}`),
+    ...compilerFiles.map((file) => `${compiler}/${file}`),
+    `${wasi}/build.json`,
+    ...Object.values(library.objects).map((object) => `${wasi}/${object}`),
+    ...[...library.headers, ...Object.keys(library.objects)].map((path) => `${sources}/${path}`),
   ];
 }
 
@@ -245,40 +262,102 @@ async function minified(file, content) {
   }
 }
 
-// Beyond this size a file is stored compressed with gzip alone, at its
-// default level: Brotli's best takes minutes on the compiler's tens of
-// megabytes.
+// How each file is stored compressed: the site's own files with Brotli's
+// and gzip's best. Brotli's best would take some twenty minutes on the
+// compiler's tens of megabytes (the files beyond LARGE), and gzip's best
+// a third longer than its default for a thousandth less, so those are
+// compressed with Brotli at quality 10, in minutes, with the largest
+// window a browser takes (16 MiB), and with gzip at its default.
 const LARGE = 4 * 1024 * 1024;
+const brotli = (quality, size) => ({
+  params: {
+    [constants.BROTLI_PARAM_QUALITY]: quality,
+    [constants.BROTLI_PARAM_LGWIN]: constants.BROTLI_MAX_WINDOW_BITS,
+    [constants.BROTLI_PARAM_SIZE_HINT]: size,
+  },
+});
+const formsOf = (size) =>
+  size > LARGE
+    ? [
+        [".br", "br", brotli(10, size)],
+        [".gz", "gzip", {}],
+      ]
+    : [
+        [".br", "br", brotli(11, size)],
+        [".gz", "gzip", { level: 9 }],
+      ];
+const COMPRESS = { br: promisify(brotliCompress), gzip: promisify(gzip) };
 
-// Writes `content` as `path`, and beside it each compressed form that is
-// smaller.
-async function store(path, content) {
-  const bytes = Buffer.from(content);
-  await mkdir(dirname(path), { recursive: true });
-  await writeFile(path, bytes);
-  const forms =
-    bytes.length > LARGE
-      ? [[".gz", gzipSync(bytes)]]
-      : [
-          [".br", brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } })],
-          [".gz", gzipSync(bytes, { level: 9 })],
-        ];
-  for (const [suffix, compressed] of forms) {
-    if (compressed.length < bytes.length) {
-      await writeFile(path + suffix, compressed);
+// The compressed forms made, kept in a folder by what they were made of
+// and how, so that an unchanged file is not compressed again; the build
+// drops those it no longer uses.
+class CompressedForms {
+  #folder;
+  #used = new Set();
+
+  constructor(folder) {
+    this.#folder = folder;
+  }
+
+  // The path in the folder of `bytes` compressed `how`, made if need be.
+  async of(bytes, how, options) {
+    const key = createHash("sha256")
+      .update(`${how}\0${JSON.stringify(options)}\0`)
+      .update(bytes)
+      .digest("hex");
+    const path = join(this.#folder, key);
+    this.#used.add(key);
+    const made = await stat(path).catch(() => null);
+    if (made === null) {
+      await mkdir(this.#folder, { recursive: true });
+      // Written whole under another name first, so that a build stopped
+      // halfway leaves no half a form behind.
+      await writeFile(`${path}.part`, await COMPRESS[how](bytes, options));
+      await rename(`${path}.part`, path);
     }
+    return path;
+  }
+
+  // Drops the forms this build did not use.
+  async prune() {
+    const names = await readdir(this.#folder).catch(() => []);
+    await Promise.all(
+      names
+        .filter((name) => !this.#used.has(name))
+        .map((name) => rm(join(this.#folder, name), { force: true })),
+    );
   }
 }
 
-async function main([page, siteFolder, singleFile]) {
+// Writes `content` as `path`, and beside it each compressed form that is
+// smaller, from `forms`.
+async function store(path, content, forms) {
+  const bytes = Buffer.from(content);
+  await mkdir(dirname(path), { recursive: true });
+  await writeFile(path, bytes);
+  await Promise.all(
+    formsOf(bytes.length).map(async ([suffix, how, options]) => {
+      const form = await forms.of(bytes, how, options);
+      if ((await stat(form)).size < bytes.length) {
+        await copyFile(form, path + suffix);
+      }
+    }),
+  );
+}
+
+async function main([page, siteFolder, singleFile, formsFolder]) {
   const site = await siteOf(page);
+  const forms = new CompressedForms(formsFolder);
   await rm(siteFolder, { recursive: true, force: true });
+  // Every file is read and versioned in order, and stored, its forms made
+  // in Node's pool of threads, all at once.
+  const stored = [];
   const version = createHash("sha256");
   for (const file of site.files) {
     const source = file === "index.html" ? pageHtml(site) : await readFile(join(page, file));
     const content = await minified(file, source);
     version.update(`${file}\0`).update(content).update("\0");
-    await store(join(siteFolder, file), content);
+    stored.push(store(join(siteFolder, file), content, forms));
   }
   // The files kept later are stored as they are, and versioned apart, so
   // that a new build of the page keeps the compiler a reader already has.
@@ -286,7 +365,7 @@ async function main([page, siteFolder, singleFile]) {
   for (const file of site.later) {
     const content = await readFile(join(page, file));
     laterVersion.update(`${file}\0`).update(content).update("\0");
-    await store(join(siteFolder, file), content);
+    stored.push(store(join(siteFolder, file), content, forms));
   }
   const laterFolders = [...new Set(site.later.map((file) => file.replace(/\/.*/s, "/")))];
   const manifest = {
@@ -295,7 +374,11 @@ async function main([page, siteFolder, singleFile]) {
     later: { version: laterVersion.digest("hex").slice(0, 16), folders: laterFolders },
   };
   const worker = await minified("sw.js", await readFile(join(page, WORKER)));
-  await store(join(siteFolder, "sw.js"), `const SITE=${JSON.stringify(manifest)};\n${worker}`);
+  stored.push(
+    store(join(siteFolder, "sw.js"), `const SITE=${JSON.stringify(manifest)};\n${worker}`, forms),
+  );
+  await Promise.all(stored);
+  await forms.prune();
   await buildSingleFile(page, siteFolder, site, singleFile);
 }
 

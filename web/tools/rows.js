@@ -11,7 +11,10 @@ import { fileURLToPath } from "node:url";
 
 const ROW_FILE = /^([A-Za-z0-9]+)\.(input|dialogue|note)$/;
 
-// The rows of `folder`, in the order of their names.
+// The rows of `folder`, in the order of their names. A folder without a
+// row, or whose rows are all empty, holds nothing to check against, and is
+// refused as the native tests' reader refuses it
+// (cmake/EmbedTranscripts.cmake).
 export async function readRowFiles(folder) {
   const files = (await readdir(folder)).sort();
   const names = new Set();
@@ -24,8 +27,11 @@ export async function readRowFiles(folder) {
     }
     names.add(match[1]);
   }
+  if (names.size === 0) {
+    throw new Error(`${folder}: no transcript rows`);
+  }
   const read = (name, kind) => readFile(join(folder, `${name}.${kind}`));
-  return Promise.all(
+  const rows = await Promise.all(
     [...names].map(async (name) => {
       if (!files.includes(`${name}.input`) || !files.includes(`${name}.dialogue`)) {
         throw new Error(`${join(folder, name)}: a row needs its .input and its .dialogue`);
@@ -41,6 +47,10 @@ export async function readRowFiles(folder) {
       };
     }),
   );
+  if (rows.every((row) => row.input === "" && row.dialogue === "")) {
+    throw new Error(`${folder}: every transcript row is empty`);
+  }
+  return rows;
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -1,22 +1,26 @@
 // The library built ahead with the compiler a browser can run
-// (src/building/wasi_compiler.js, @yowasp/clang), for the builds that link it: the
-// page's builds of the learner's edits, and the tests'.
-//   node tools/wasi_build.js --project=<folder> --output=<folder>
-//        --include=<folder>... --flag=<option>... <library source>...
-// compiles the library's sources, each to <output>/<its name>.o, with the
+// (src/building/wasi_compiler.js, @yowasp/clang), for the builds that link
+// it: the page's builds of the learner's edits, and the tests'.
+//   node tools/wasi_build.js --compiler=<folder> --project=<folder>
+//        --output=<folder> --include=<folder>... --flag=<option>...
+//        <library source>...
+// compiles the library's sources with the compiler as the site serves it
+// (tools/compiler_files.js), each to <output>/<its name>.o, with the
 // include folders and options the build gives (paths from the project's
 // folder), and writes how to <output>/build.json: { includes, flags,
 // headers, objects }, the include folders and options for the builds that
 // link the library to compile their own files alike, the paths of the
 // headers in those folders, and each source's object by the source's path.
 import { mkdir, readdir, readFile, rm, writeFile } from "node:fs/promises";
-import { basename, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { basename, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
-import * as yowasp from "@yowasp/clang";
 import { Compiler, withFile } from "../src/building/wasi_compiler.js";
 
-export const compiler = new Compiler(yowasp);
+// The compiler in `folder`, as the site keeps it.
+export async function compilerIn(folder) {
+  return new Compiler(await import(pathToFileURL(join(resolve(folder), "bundle.js")).href));
+}
 
 // The paths of the headers in `includes`, folders of `project`.
 async function headerPaths(project, includes) {
@@ -42,6 +46,7 @@ async function main(args) {
     args,
     allowPositionals: true,
     options: {
+      compiler: { type: "string" },
       project: { type: "string" },
       output: { type: "string" },
       include: { type: "string", multiple: true, default: [] },
@@ -55,6 +60,7 @@ async function main(args) {
     headers: await headerPaths(project, values.include),
     objects: Object.fromEntries(sources.map((path) => [path, `${basename(path, ".cpp")}.o`])),
   };
+  const compiler = await compilerIn(values.compiler);
   let tree = await headersOf(project, build.includes);
   for (const source of sources) {
     tree = withFile(tree, source, await readFile(join(project, source)));

@@ -18,14 +18,15 @@ import {
   namedFunctions,
   symbolizerAddresses,
 } from "../source/line_table_build.js";
+import { FOLDERS } from "../../programs.js";
 import { encodeLineTable } from "../source/line_table_format.js";
 import { BuildFailed, Compiler, fileAt, withFile } from "./wasi_compiler.js";
 import { readModule } from "../source/wasm_module.js";
 
 // Where the site keeps the compiler, the library's objects and its sources.
-const COMPILER = new URL("../../compiler/bundle.js", import.meta.url);
-const LIBRARY = new URL("../../wasi/", import.meta.url);
-const SOURCES = new URL("../../sources/", import.meta.url);
+const COMPILER = new URL(`../../${FOLDERS.compiler}/bundle.js`, import.meta.url);
+const LIBRARY = new URL(`../../${FOLDERS.wasi}/`, import.meta.url);
+const SOURCES = new URL(`../../${FOLDERS.sources}/`, import.meta.url);
 
 let compiler = null;
 let library = null; // { build, sources: tree, objects: { name: bytes } }
