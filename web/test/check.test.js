@@ -217,10 +217,19 @@ test(
     await page.page.waitForFunction(
       () => document.getElementById("check-results").dataset.state === "running",
     );
+    // The page's words change while the rows still run: the table says so
+    // when they have.
+    const english = await page.page.$eval("#check", (button) => button.textContent);
     await page.page.click('#languages button[lang="ja"]');
-    await page.page.waitForFunction(() => document.documentElement.lang === "ja", {
-      timeout: 1000,
-    });
+    const changed = await page.page.waitForFunction(
+      (before) =>
+        document.documentElement.lang === "ja" &&
+        document.getElementById("check").textContent !== before &&
+        document.getElementById("check-results").dataset.state,
+      {},
+      english,
+    );
+    assert.equal(await changed.jsonValue(), "running", "the words changed once the rows had run");
     const rows = await readRows("enemy_human");
     const { results, summary } = await page.checkEnded();
     assert.deepEqual(
@@ -246,16 +255,37 @@ test("a check whose program is left while it builds shows nothing on the next", 
   await page.editFile(mainOf("enemy_one"), `${await original(mainOf("enemy_one"))}// edited\n`);
   await page.page.click("#check");
   await page.start("enemy_human");
+  // From here on, each time the table or its summary shows anything.
+  await page.page.evaluate(() => {
+    window.checkShown = [];
+    const table = document.getElementById("check-results");
+    const summary = document.getElementById("check-summary");
+    const note = () => {
+      if (!table.hidden || summary.textContent !== "") {
+        window.checkShown.push({
+          rows: table.querySelectorAll("tr[data-row]").length,
+          summary: summary.textContent,
+        });
+      }
+    };
+    const observer = new MutationObserver(note);
+    for (const element of [table, summary]) {
+      observer.observe(element, {
+        attributes: true,
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
+    }
+  });
   assert.equal(await page.buildEnded(), "built");
-  // Time for the rows of enemy_one to have come, had they been shown.
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-  assert.deepEqual(
-    await page.page.evaluate(() => ({
-      table: document.getElementById("check-results").hidden,
-      summary: document.getElementById("check-summary").textContent,
-    })),
-    { table: true, summary: "" },
-  );
+  // #check does nothing until the check under way has ended, shown or not:
+  // it is pressed until a check of enemy_human begins, its build loading.
+  const shown = await page.page.waitForFunction(() => {
+    document.getElementById("check").click();
+    return document.getElementById("build-status").dataset.state === "loading" && window.checkShown;
+  });
+  assert.deepEqual(await shown.jsonValue(), []);
   page.assertNoErrors();
   await page.close();
 });
