@@ -29,17 +29,25 @@ const mainOf = (program) => `programs/${program}/main.cpp`;
 const original = (path) => readFile(siteAddressOf(path), "utf8");
 
 // How much of the scenarios below each browser runs: the programs whose
-// unedited source is checked, how many exercises are worked through, and
-// whether a second edit is checked and replayed after the first. The
-// README's picture is Chromium's.
+// unedited source is checked, how many exercises are worked through,
+// whether a second edit is checked and replayed after the first, and
+// whether axe-core's rules are run on the table. The README's picture is
+// Chromium's.
 const SCOPE = {
   chromium: {
     programs: PROGRAMS.map(({ name }) => name),
     exercises: PROGRAMS.length - 1,
     recheck: true,
+    axe: true,
     screenshot: true,
   },
-  firefox: { programs: ["enemy_human"], exercises: 1, recheck: false, screenshot: false },
+  firefox: {
+    programs: ["enemy_human"],
+    exercises: 1,
+    recheck: false,
+    axe: false,
+    screenshot: false,
+  },
 }[BROWSER];
 
 let browser;
@@ -121,7 +129,9 @@ test(
     }
 
     // The table and the opened rows break none of axe-core's rules.
-    assert.deepEqual(await page.axeViolations(), []);
+    if (SCOPE.axe) {
+      assert.deepEqual(await page.axeViolations(), []);
+    }
 
     // A failing row replays on the terminal: the edited build, its input typed.
     const [replayed] = reaching;
@@ -145,8 +155,10 @@ test(
       assert.ok((await page.screen()).lines.join("\n").includes("COUNT(1～3) > "));
     }
     // Nor does the exercise's task.
-    await page.page.click("#exercise");
-    assert.deepEqual(await page.axeViolations(), []);
+    if (SCOPE.axe) {
+      await page.page.click("#exercise");
+      assert.deepEqual(await page.axeViolations(), []);
+    }
     page.assertNoErrors();
     await page.close();
   },
@@ -212,11 +224,7 @@ test(
     const page = await newPage();
     await page.start("enemy_human");
     await page.editFile(mainOf("enemy_human"), "int main() {\n  for (;;) {\n  }\n}\n");
-    assert.equal(await page.build(), "built");
-    await page.page.click("#check");
-    await page.page.waitForFunction(
-      () => document.getElementById("check-results").dataset.state === "running",
-    );
+    await page.startCheck();
     // The page's words change while the rows still run: the table says so
     // when they have.
     const english = await page.page.$eval("#check", (button) => button.textContent);

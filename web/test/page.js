@@ -541,6 +541,17 @@ export class ProgramPage {
     return this.checkEnded();
   }
 
+  // Checks the program shown as check() does, but waits only until the
+  // table shows its rows running.
+  async startCheck() {
+    await this.#openEditing();
+    await this.page.click("#check");
+    await this.page.waitForFunction(
+      () => document.getElementById("check-results").dataset.state === "running",
+      { timeout: BUILD_TIMEOUT_MS },
+    );
+  }
+
   // Waits for the check under way to end, and returns its table as check()
   // does.
   async checkEnded() {
