@@ -4,11 +4,15 @@
 // stay across a reload until restored; a compile error is marked on its
 // file and line and nothing runs; a program that loops or prints without
 // end leaves the page answering, and Stop ends it; and after one visit a
-// build works without a network.
+// build works without a network. Chromium runs each; Firefox ESR, slow to
+// build in and without Chromium's touch screens and network controls, the
+// edits of two files, the compile error, the loop typed into the editor,
+// the editor's keys and a browser without JavaScript Promise Integration.
 import assert from "node:assert/strict";
 import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, before } from "node:test";
+import { EVERY_BROWSER, describe, test } from "./browsers.js";
 import { readRows, untypable } from "./dialogue.js";
 import { PHONE, PROGRAMS, SCREENSHOTS, siteAddressOf, startBrowser } from "./page.js";
 
@@ -30,10 +34,8 @@ let browser;
 before(async () => (browser = await startBrowser()));
 after(() => browser.close());
 
-// A page of a fresh profile of its own, so that no test meets another's
-// edits.
-const newPage = async (options = {}) =>
-  browser.newPage({ context: await browser.browser.createBrowserContext(), ...options });
+// A page that meets no other test's edits.
+const newPage = (options = {}) => browser.freshPage(options);
 
 describe("the page's build of the unedited source holds every row a keyboard can type", () => {
   for (const { name } of PROGRAMS) {
@@ -60,51 +62,55 @@ describe("the page's build of the unedited source holds every row a keyboard can
   }
 });
 
-test("an edit to main.cpp and one to a library file show in the dialogue, and stay", async () => {
-  const page = await newPage();
-  await page.start("enemy_one");
-  const main = replaced(await original(MAIN), "+++ 敵のパラメータ +++", "+++ edited +++");
-  const stats = replaced(await original(STATS), "体力を入力してください > ", "HP? > ");
-  await page.editFile(MAIN, main);
-  await page.editFile(STATS, stats);
-  // Ctrl-Enter in the editor builds and runs.
-  await page.page.focus("#editor .cm-content");
-  await page.control("Enter");
-  assert.equal(await page.buildEnded(), "built");
-  const status = await page.startedBuild();
-  assert.deepEqual((await page.screen()).lines.at(-1), "HP? > ");
-  await page.typeLines(["1", "2", "3"], status);
-  assert.ok((await page.screen()).lines.includes("+++ edited +++"));
+test(
+  "an edit to main.cpp and one to a library file show in the dialogue, and stay",
+  EVERY_BROWSER,
+  async () => {
+    const page = await newPage();
+    await page.start("enemy_one");
+    const main = replaced(await original(MAIN), "+++ 敵のパラメータ +++", "+++ edited +++");
+    const stats = replaced(await original(STATS), "体力を入力してください > ", "HP? > ");
+    await page.editFile(MAIN, main);
+    await page.editFile(STATS, stats);
+    // Ctrl-Enter in the editor builds and runs.
+    await page.page.focus("#editor .cm-content");
+    await page.control("Enter");
+    assert.equal(await page.buildEnded(), "built");
+    const status = await page.startedBuild();
+    assert.deepEqual((await page.screen()).lines.at(-1), "HP? > ");
+    await page.typeLines(["1", "2", "3"], status);
+    assert.ok((await page.screen()).lines.includes("+++ edited +++"));
 
-  // Both files are marked edited, and stay so across a reload.
-  const edited = () =>
-    page.page.$$eval("#source-tabs [data-edited=true]", (tabs) =>
-      tabs.map((tab) => tab.dataset.path),
+    // Both files are marked edited, and stay so across a reload.
+    const edited = () =>
+      page.page.$$eval("#source-tabs [data-edited=true]", (tabs) =>
+        tabs.map((tab) => tab.dataset.path),
+      );
+    assert.deepEqual((await edited()).sort(), [MAIN, STATS].sort());
+    await page.page.reload();
+    await page.waitForInput(0, "enemy_one");
+    // The marks come with the source's texts, once the first prompt is shown.
+    await page.page.waitForFunction(
+      () => document.querySelectorAll("#source-tabs [data-edited=true]").length === 2,
     );
-  assert.deepEqual((await edited()).sort(), [MAIN, STATS].sort());
-  await page.page.reload();
-  await page.waitForInput(0, "enemy_one");
-  // The marks come with the source's texts, once the first prompt is shown.
-  await page.page.waitForFunction(
-    () => document.querySelectorAll("#source-tabs [data-edited=true]").length === 2,
-  );
-  assert.deepEqual((await edited()).sort(), [MAIN, STATS].sort());
-  const shows = (text) =>
-    page.page.waitForFunction(
-      (shown) => document.getElementById("source-code").textContent.includes(shown),
-      {},
-      text,
-    );
-  await page.page.click(`#source-tabs [data-path="${STATS}"]`);
-  await shows("HP? > ");
+    assert.deepEqual((await edited()).sort(), [MAIN, STATS].sort());
+    const shows = (text) =>
+      page.page.waitForFunction(
+        (shown) => document.getElementById("source-code").textContent.includes(shown),
+        {},
+        text,
+      );
+    await page.page.click(`#source-tabs [data-path="${STATS}"]`);
+    await shows("HP? > ");
 
-  // Restore puts the file shown back.
-  await page.page.click("#restore");
-  await shows("体力を入力してください > ");
-  assert.deepEqual(await edited(), [MAIN]);
-  page.assertNoErrors();
-  await page.close();
-});
+    // Restore puts the file shown back.
+    await page.page.click("#restore");
+    await shows("体力を入力してください > ");
+    assert.deepEqual(await edited(), [MAIN]);
+    page.assertNoErrors();
+    await page.close();
+  },
+);
 
 test("on a phone, an edit is made by touch and an input method, built and run", async () => {
   const page = await newPage({ viewport: PHONE });
@@ -159,33 +165,37 @@ test("a function the learner adds is in the call path at its own line, marked in
   await page.close();
 });
 
-test("a compile error is marked on its file and line, and nothing runs", async () => {
-  const page = await newPage();
-  await page.start("enemy_one");
-  const broken = replaced(
-    await original(MAIN),
-    "int main() {\n",
-    "int main() {\n  undeclared = 1;\n",
-  );
-  const line = broken.split("\n").indexOf("  undeclared = 1;") + 1;
-  await page.editFile(MAIN, broken);
-  assert.equal(await page.build(), "failed");
-  const diagnostics = await page.page.$$eval("#diagnostics li", (items) =>
-    items.map((item) => ({ ...item.dataset })),
-  );
-  assert.deepEqual(diagnostics[0], { file: MAIN, line: String(line), severity: "error" });
-  assert.equal((await statusOf(page)).build, "original", "the shipped program still runs");
-  // The line is marked in the editor, and choosing the error goes there.
-  await page.page.waitForSelector("#editor .cm-lintRange-error");
-  await page.page.click("#diagnostics li button");
-  const cursorLine = await page.page.evaluate(() => {
-    const active = document.querySelector("#editor .cm-activeLine");
-    return [...active.parentElement.children].indexOf(active) + 1;
-  });
-  assert.equal(cursorLine, line);
-  page.assertNoErrors();
-  await page.close();
-});
+test(
+  "a compile error is marked on its file and line, and nothing runs",
+  EVERY_BROWSER,
+  async () => {
+    const page = await newPage();
+    await page.start("enemy_one");
+    const broken = replaced(
+      await original(MAIN),
+      "int main() {\n",
+      "int main() {\n  undeclared = 1;\n",
+    );
+    const line = broken.split("\n").indexOf("  undeclared = 1;") + 1;
+    await page.editFile(MAIN, broken);
+    assert.equal(await page.build(), "failed");
+    const diagnostics = await page.page.$$eval("#diagnostics li", (items) =>
+      items.map((item) => ({ ...item.dataset })),
+    );
+    assert.deepEqual(diagnostics[0], { file: MAIN, line: String(line), severity: "error" });
+    assert.equal((await statusOf(page)).build, "original", "the shipped program still runs");
+    // The line is marked in the editor, and choosing the error goes there.
+    await page.page.waitForSelector("#editor .cm-lintRange-error");
+    await page.page.click("#diagnostics li button");
+    const cursorLine = await page.page.evaluate(() => {
+      const active = document.querySelector("#editor .cm-activeLine");
+      return [...active.parentElement.children].indexOf(active) + 1;
+    });
+    assert.equal(cursorLine, line);
+    page.assertNoErrors();
+    await page.close();
+  },
+);
 
 test("an edited program runs while another file's error is marked (the screenshot)", async () => {
   const page = await newPage();
@@ -215,33 +225,44 @@ test("an edited program runs while another file's error is marked (the screensho
   await page.close();
 });
 
-for (const [kind, body] of [
-  ["loops", "int main() {\n  for (;;) {\n  }\n}\n"],
-  ["prints", '#include "console.h"\nint main() {\n  for (;;) {\n    Printf("x");\n  }\n}\n'],
+// Each program with how it is entered and the browsers that run it; the
+// loop is typed a key at a time, and the editor indents it.
+for (const [kind, body, typed, browsers] of [
+  ["loops", "int main() {\nfor (;;) {\n}\n}\n", true, ["chromium", "firefox"]],
+  [
+    "prints",
+    '#include "console.h"\nint main() {\n  for (;;) {\n    Printf("x");\n  }\n}\n',
+    false,
+    ["chromium"],
+  ],
 ]) {
-  test(`a program that ${kind} without end leaves the page answering, and Stop ends it`, async () => {
-    const page = await newPage();
-    await page.start("enemy_one");
-    await page.editFile(MAIN, body);
-    assert.equal(await page.build(), "built");
-    await page.page.waitForFunction(() => {
-      const { build, state } = document.getElementById("status").dataset;
-      return build === "edited" && state === "running";
-    });
-    // The page's controls work while it runs: the language changes, and
-    // keys reach the terminal.
-    await page.page.click('#languages button[lang="en"]');
-    await page.page.waitForFunction(() => document.documentElement.lang === "en");
-    await page.page.focus(".xterm-helper-textarea");
-    await page.type("typed ahead");
-    await page.page.click("#stop");
-    await page.page.waitForFunction(
-      () => document.getElementById("status").dataset.state === "ended",
-    );
-    assert.equal((await statusOf(page)).text, "Stopped");
-    page.assertNoErrors();
-    await page.close();
-  });
+  test(
+    `a program that ${kind} without end leaves the page answering, and Stop ends it`,
+    { browsers },
+    async () => {
+      const page = await newPage();
+      await page.start("enemy_one");
+      await page.editFile(MAIN, body, { typed });
+      assert.equal(await page.build(), "built");
+      await page.page.waitForFunction(() => {
+        const { build, state } = document.getElementById("status").dataset;
+        return build === "edited" && state === "running";
+      });
+      // The page's controls work while it runs: the language changes, and
+      // keys reach the terminal.
+      await page.page.click('#languages button[lang="en"]');
+      await page.page.waitForFunction(() => document.documentElement.lang === "en");
+      await page.page.focus(".xterm-helper-textarea");
+      await page.type("typed ahead");
+      await page.page.click("#stop");
+      await page.page.waitForFunction(
+        () => document.getElementById("status").dataset.state === "ended",
+      );
+      assert.equal((await statusOf(page)).text, "Stopped");
+      page.assertNoErrors();
+      await page.close();
+    },
+  );
 }
 
 test("a link carries the edit to another browser, which shows it and runs it when asked", async () => {
@@ -351,7 +372,7 @@ for (const [kind, body, said] of [
   });
 }
 
-test("in the editor Tab indents, and Escape then Tab leaves it", async () => {
+test("in the editor Tab indents, and Escape then Tab leaves it", EVERY_BROWSER, async () => {
   const page = await newPage();
   await page.start("enemy_one");
   await page.page.click("#edit");
@@ -368,23 +389,27 @@ test("in the editor Tab indents, and Escape then Tab leaves it", async () => {
   await page.close();
 });
 
-test("a browser without JavaScript Promise Integration runs the programs, and says that building needs a newer one", async () => {
-  const page = await newPage({ language: "en" });
-  await page.page.evaluateOnNewDocument(() => {
-    delete WebAssembly.Suspending;
-    delete WebAssembly.promising;
-  });
-  const status = await page.start("enemy_one");
-  assert.equal(await page.build(), "unavailable");
-  assert.equal(
-    await page.page.$eval("#build-status", (note) => note.textContent),
-    "Building needs a newer browser (JavaScript Promise Integration).",
-  );
-  await page.page.focus(".xterm-helper-textarea");
-  assert.equal((await page.typeLines(["120"], status)).state, "waiting");
-  page.assertNoErrors();
-  await page.close();
-});
+test(
+  "a browser without JavaScript Promise Integration runs the programs, and says that building needs a newer one",
+  EVERY_BROWSER,
+  async () => {
+    const page = await newPage({ language: "en" });
+    await page.page.evaluateOnNewDocument(() => {
+      delete WebAssembly.Suspending;
+      delete WebAssembly.promising;
+    });
+    const status = await page.start("enemy_one");
+    assert.equal(await page.build(), "unavailable");
+    assert.equal(
+      await page.page.$eval("#build-status", (note) => note.textContent),
+      "Building needs a newer browser (JavaScript Promise Integration).",
+    );
+    await page.page.focus(".xterm-helper-textarea");
+    assert.equal((await page.typeLines(["120"], status)).state, "waiting");
+    page.assertNoErrors();
+    await page.close();
+  },
+);
 
 test("the single file, opened from the disk, says that editing needs the site", async () => {
   const single = await startBrowser({ copy: "single-file" });

@@ -24,10 +24,7 @@ after(() => browser.close());
 
 // A page of a fresh profile of its own, in English, on enemy_one.
 async function freshPage() {
-  const page = await browser.newPage({
-    context: await browser.browser.createBrowserContext(),
-    language: "en",
-  });
+  const page = await browser.freshPage({ language: "en" });
   await page.start("enemy_one");
   return page;
 }

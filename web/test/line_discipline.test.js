@@ -9,9 +9,12 @@ import { LineDiscipline } from "../src/terminal/line_discipline.js";
 const PASTE = (text) => `\x1b[200~${text}\x1b[201~`;
 
 // A screen that takes everything at once and writes down what it is asked:
-// text as it is, an erase as [-character].
+// text as it is, an erase as [-character]. A read asks it to be drained
+// once it has typed every key there is, before it waits for more:
+// nextDrain() resolves then.
 class FakeScreen {
   shown = "";
+  #drain = null;
   write(text) {
     this.shown += text;
   }
@@ -19,7 +22,11 @@ class FakeScreen {
     return Promise.resolve();
   }
   drained() {
+    this.#drain?.();
     return Promise.resolve();
+  }
+  nextDrain() {
+    return new Promise((resolve) => (this.#drain = resolve));
   }
   erase(character) {
     this.shown += `[-${character}]`;
@@ -45,9 +52,11 @@ async function play(steps) {
     onInterrupt: () => events.push("^C"),
   });
   let pending = null;
+  let typedAfterRead = false;
   for (const step of steps) {
     if (typeof step === "string") {
       discipline.receive(step);
+      typedAfterRead = true;
       continue;
     }
     await pending;
@@ -55,10 +64,15 @@ async function play(steps) {
     pending = discipline.read(step).then((bytes) => {
       events.push(bytes.length === 0 ? "END" : new TextDecoder().decode(bytes));
     });
+    typedAfterRead = false;
     await Promise.race([pending, waited]);
   }
-  // Whatever the last read still has to return, once the keys are typed.
-  await Promise.race([pending, new Promise((resolve) => setTimeout(resolve, 50))]);
+  // Whatever the last read still has to return, once it has the keys typed
+  // after it: it returns, or it has typed them all and waits again, or
+  // Ctrl-C ended the run and it never returns.
+  if (typedAfterRead && !discipline.closed) {
+    await Promise.race([pending, screen.nextDrain()]);
+  }
   return { events, shown: screen.shown };
 }
 

@@ -20,10 +20,7 @@ const mainOf = (program) => `programs/${program}/main.cpp`;
 // as `source`, where given), waiting for its first line, with the objects'
 // view open.
 async function builtPage(program, source = null) {
-  const page = await browser.newPage({
-    context: await browser.browser.createBrowserContext(),
-    language: "en",
-  });
+  const page = await browser.freshPage({ language: "en" });
   await page.start(program);
   if (source !== null) {
     await page.editFile(mainOf(program), source);
@@ -144,10 +141,7 @@ test("a learner's own struct and local, read as a screen reader reads them", asy
 });
 
 test("a shipped program's view says that the objects come from a build made in the page", async () => {
-  const page = await browser.newPage({
-    context: await browser.browser.createBrowserContext(),
-    language: "en",
-  });
+  const page = await browser.freshPage({ language: "en" });
   await page.start("enemy_one");
   await page.page.click("#objects");
   await page.page.waitForFunction(() =>

@@ -35,10 +35,10 @@ for (const copy of ["site", "single-file"]) {
     try {
       const page = await browser.newPage();
       await page.start(names[0]);
-      const tried = await page.page.evaluate(async () => {
-        const refused = new Set();
+      await page.page.evaluate(async () => {
+        window.refused = [];
         document.addEventListener("securitypolicyviolation", (event) =>
-          refused.add(event.effectiveDirective),
+          window.refused.push(event.effectiveDirective),
         );
         const script = document.createElement("script");
         script.textContent = "window.injected = true;";
@@ -47,9 +47,14 @@ for (const copy of ["site", "single-file"]) {
         remote.src = "https://example.org/script.js";
         document.head.append(remote);
         await fetch("https://example.org/").catch(() => {});
-        await new Promise((resolve) => setTimeout(resolve, 200));
-        return { refused: [...refused].sort(), injected: window.injected === true };
       });
+      // The three tries are refused, each reported; what was let in instead
+      // shows below.
+      await page.page.waitForFunction(() => window.refused.length >= 3).catch(() => {});
+      const tried = await page.page.evaluate(() => ({
+        refused: [...new Set(window.refused)].sort(),
+        injected: window.injected === true,
+      }));
       assert.deepEqual(tried, {
         refused: ["connect-src", "script-src-elem"],
         injected: false,

@@ -1,7 +1,9 @@
 // What the browser tests share: the built site on a free loopback port,
-// Debian's Chromium driven by puppeteer-core, and the page used as a person
+// Debian's Chromium (over the DevTools protocol) or Firefox ESR (over
+// WebDriver BiDi) driven by puppeteer-core, and the page used as a person
 // uses it, through the hooks src/main.js documents: keys in, the terminal's
-// screen out.
+// screen out. ENEMY_BROWSER names the browser, "chromium" by default or
+// "firefox"; a test says which run it (browsers.js).
 import assert from "node:assert/strict";
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
@@ -48,41 +50,53 @@ export function siteAddressOf(path) {
   return join(SITE, file.address);
 }
 const CHROMIUM = process.env.ENEMY_CHROMIUM ?? "/usr/bin/chromium";
+const FIREFOX = process.env.ENEMY_FIREFOX ?? "/usr/bin/firefox-esr";
+
+// The browser the tests drive, and the browsers there are.
+export const BROWSERS = ["chromium", "firefox"];
+export const BROWSER = process.env.ENEMY_BROWSER ?? "chromium";
+assert.ok(BROWSERS.includes(BROWSER), `ENEMY_BROWSER is ${BROWSER}, not one of ${BROWSERS}`);
 
 // How long a program may take to answer a line.
 const ANSWER_TIMEOUT_MS = 30_000;
 // How long a build may take, with the compiler's first load.
 const BUILD_TIMEOUT_MS = 180_000;
 
-// Chromium with a fresh profile, and the page it opens: by default the
-// site, served beside it; with `copy` "single-file" (or ENEMY_PAGE set to
-// it) the single file, opened from the disk, where a request for anything
-// but a file, data: or blob: is an error. Without the background
-// networking flags a closed network refuses Chromium's connections many at
-// a time.
-export async function startBrowser({ copy = process.env.ENEMY_PAGE ?? "site" } = {}) {
+// The browser `name` with a fresh profile, and the page it opens: by
+// default the site, served beside it; with `copy` "single-file" (or
+// ENEMY_PAGE set to it) the single file, opened from the disk, where a
+// request for anything but a file, data: or blob: is an error.
+export async function startBrowser({
+  copy = process.env.ENEMY_PAGE ?? "site",
+  name = BROWSER,
+} = {}) {
   const singleFile = copy === "single-file";
   const server = singleFile ? null : await serveSite(SITE);
   const url = singleFile ? pathToFileURL(SINGLE_FILE).href : server.url;
-  const profile = await mkdtemp(join(tmpdir(), "enemy-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    userDataDir: profile,
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
+  const profile = await mkdtemp(join(tmpdir(), `enemy-${name}-`));
+  const browser = await puppeteer.launch(
+    name === "firefox" ? firefoxOptions(profile) : chromiumOptions(profile),
+  );
   return {
     url,
     browser,
-    newPage: (options) => ProgramPage.open(browser, url, { localOnly: singleFile, ...options }),
+    newPage: (options) =>
+      ProgramPage.open(browser, url, { localOnly: singleFile, browserName: name, ...options }),
+    // A page (with `options`, as ProgramPage.open takes them) that meets
+    // no other test's edits or choice of language. In Chromium it has a
+    // browser context of its own. Firefox gives each context a cache of its
+    // own, where the compiler would load and compile anew for each test, so
+    // there it shares the browser's, and the site's storage, where the page
+    // keeps them, is emptied first.
+    async freshPage(options = {}) {
+      if (name !== "firefox") {
+        return this.newPage({ context: await browser.createBrowserContext(), ...options });
+      }
+      const page = await this.newPage(options);
+      await page.page.goto(new URL("programs.js", url).href);
+      await page.page.evaluate(() => localStorage.clear());
+      return page;
+    },
     // Opens `program` in a new page (with `options`, as ProgramPage.open
     // takes them, if given), runs `body(page, status)` on it, checks that
     // the page reported no error, and closes it.
@@ -104,6 +118,30 @@ export async function startBrowser({ copy = process.env.ENEMY_PAGE ?? "site" } =
   };
 }
 
+// Without the background networking flags a closed network refuses
+// Chromium's connections many at a time.
+const chromiumOptions = (profile) => ({
+  executablePath: CHROMIUM,
+  headless: true,
+  userDataDir: profile,
+  args: [
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+  ],
+});
+
+const firefoxOptions = (profile) => ({
+  browser: "firefox",
+  executablePath: FIREFOX,
+  headless: true,
+  userDataDir: profile,
+});
+
 // The screens the page is tried on: a desktop's, a phone's in either
 // orientation (touch, 390 x 844 CSS pixels) and others of their kinds.
 export const DESKTOP = { width: 1440, height: 860 };
@@ -121,23 +159,29 @@ export class ProgramPage {
   page;
   errors = [];
   touch;
+  browserName; // "chromium" or "firefox"
   #input = null; // the DevTools session that types as a platform's keyboard does
 
   // A page of `browser` (or of `context`, a browser context) on `viewport`,
-  // its browser speaking `language` first. With `localOnly`, a request that
-  // would leave the machine fails the test.
+  // its browser (`browserName`) speaking `language` first. With
+  // `localOnly`, a request that would leave the machine fails the test.
   static async open(
     browser,
     url,
-    { viewport = DESKTOP, language = "ja", context = browser, localOnly = false } = {},
+    {
+      viewport = DESKTOP,
+      language = "ja",
+      context = browser,
+      localOnly = false,
+      browserName = BROWSER,
+    } = {},
   ) {
-    const page = new ProgramPage(await context.newPage(), url, viewport.hasTouch === true);
-    await page.page.setViewport(viewport);
-    const session = await page.input();
-    await session.send("Network.setUserAgentOverride", {
-      userAgent: await browser.userAgent(),
-      acceptLanguage: language,
+    const page = new ProgramPage(await context.newPage(), url, {
+      touch: viewport.hasTouch === true,
+      browserName,
     });
+    await page.page.setViewport(viewport);
+    await page.#speak(browser, language);
     if (localOnly) {
       await page.page.setRequestInterception(true);
       page.page.on("request", (request) => {
@@ -163,16 +207,44 @@ export class ProgramPage {
     });
   }
 
-  constructor(page, url, touch = false) {
+  constructor(page, url, { touch = false, browserName = BROWSER } = {}) {
     this.page = page;
     this.url = url;
     this.touch = touch;
-    page.on("pageerror", (error) => this.errors.push(`page error: ${error.message}`));
+    this.browserName = browserName;
+    page.on("pageerror", (error) => {
+      // Firefox reports the end of a worker stopped inside its WebAssembly
+      // as an uncaught exception of no value, in that worker: no error of
+      // the page.
+      if (!(browserName === "firefox" && error.message === "uncaught exception: undefined")) {
+        this.errors.push(`page error: ${error.message}`);
+      }
+    });
     page.on("console", (message) => {
       if (message.type() === "error") {
         this.errors.push(`console error: ${message.text()}`);
       }
     });
+  }
+
+  // Has the browser ask for `language` first, as its settings would.
+  // Chromium sends it in Accept-Language and in navigator.languages, where
+  // the page looks; Firefox's profile holds one list for all its contexts,
+  // so the page is told it in navigator.languages before its scripts run.
+  async #speak(browser, language) {
+    if (this.browserName === "chromium") {
+      await (
+        await this.input()
+      ).send("Network.setUserAgentOverride", {
+        userAgent: await browser.userAgent(),
+        acceptLanguage: language,
+      });
+    } else {
+      await this.page.evaluateOnNewDocument((preferred) => {
+        Object.defineProperty(Navigator.prototype, "languages", { get: () => [preferred] });
+        Object.defineProperty(Navigator.prototype, "language", { get: () => preferred });
+      }, language);
+    }
   }
 
   // Opens the page on `program` and waits for its first read; then puts the
@@ -189,7 +261,7 @@ export class ProgramPage {
     return status;
   }
 
-  // The DevTools session, for Chromium's own input paths.
+  // The DevTools session, for Chromium's own input paths: Chromium only.
   async input() {
     this.#input ??= await this.page.createCDPSession();
     return this.#input;
@@ -203,9 +275,17 @@ export class ProgramPage {
   }
 
   // Inserts `text` as an on-screen keyboard or an input method commits it,
-  // without key events.
+  // without key events: in Chromium through its input, in Firefox as
+  // puppeteer sends a character there, by the editing command.
   async insertText(text) {
-    await (await this.input()).send("Input.insertText", { text });
+    if (this.browserName === "chromium") {
+      await (await this.input()).send("Input.insertText", { text });
+    } else {
+      await this.page.evaluate(
+        (inserted) => document.execCommand("insertText", false, inserted),
+        text,
+      );
+    }
   }
 
   // An input method's composition, not yet committed.
@@ -404,10 +484,13 @@ export class ProgramPage {
     assert.equal(status.state, "ended", "the program still waits after the end of the input");
     dialogue.checkEnd(await this.screen());
   }
+
   // Edits the file `path` of the program shown: opens the editor if it is
   // not open, selects the file's tab, and replaces its whole text with
-  // `text`, as Ctrl-A and an input method's commit do.
-  async editFile(path, text) {
+  // `text`, as Ctrl-A and an input method's commit do, or with `typed` a key
+  // at a time (the editor indents each new line as it comes); then waits
+  // for the page to keep it as an edit, its tab marked.
+  async editFile(path, text, { typed = false } = {}) {
     const choose = (selector) => (this.touch ? this.tap(selector) : this.page.click(selector));
     if ((await this.page.$eval("#edit", (edit) => edit.getAttribute("aria-pressed"))) !== "true") {
       await choose("#edit");
@@ -426,7 +509,8 @@ export class ProgramPage {
       await this.page.focus("#editor .cm-content");
     }
     await this.control("a");
-    await this.insertText(text);
+    await (typed ? this.page.keyboard.type(text) : this.insertText(text));
+    await this.page.waitForSelector(`#source-tabs [data-path="${path}"][data-edited=true]`);
   }
 
   // Builds the program shown with its edits, by the button, and waits for
@@ -455,6 +539,17 @@ export class ProgramPage {
     await this.#openEditing();
     await this.page.click("#check");
     return this.checkEnded();
+  }
+
+  // Checks the program shown as check() does, but waits only until the
+  // table shows its rows running.
+  async startCheck() {
+    await this.#openEditing();
+    await this.page.click("#check");
+    await this.page.waitForFunction(
+      () => document.getElementById("check-results").dataset.state === "running",
+      { timeout: BUILD_TIMEOUT_MS },
+    );
   }
 
   // Waits for the check under way to end, and returns its table as check()

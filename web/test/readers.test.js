@@ -118,6 +118,12 @@ test("on a phone the source loads once the reader scrolls to it, with the path",
   // Opened without a tap, which would scroll the terminal's whole box into
   // view.
   const page = await browser.newPage({ viewport: PHONE });
+  const asked = []; // the sources and the line table, as the page asks for them
+  page.page.on("request", (request) => {
+    if (/\/sources\/|\.lines\.json$/.test(request.url())) {
+      asked.push(request.url());
+    }
+  });
   await page.page.goto(`${page.url}#enemy_registry`);
   await page.waitForInput(0, "enemy_registry");
   const shown = () =>
@@ -125,9 +131,30 @@ test("on a phone the source loads once the reader scrolls to it, with the path",
       lines: document.querySelectorAll("#source-code .line").length,
       steps: document.querySelectorAll("#call-path li").length,
     }));
-  // A moment for anything that would load unasked.
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.deepEqual(await shown(), { lines: 0, steps: 0 }, "nothing under the terminal loads");
+  // The page looks whether the source is near the screen in the task after
+  // the frame that showed the first prompt (its performance mark); an
+  // observer of the test's own, begun in a task after that one, is told
+  // after the page's, once the page would have asked for the source.
+  await page.page.waitForFunction(
+    () => performance.getEntriesByName("enemy-first-prompt").length > 0,
+  );
+  await page.page.evaluate(
+    () =>
+      new Promise((resolve) =>
+        setTimeout(() => {
+          const observer = new IntersectionObserver(() => {
+            observer.disconnect();
+            resolve();
+          });
+          observer.observe(document.getElementById("source"));
+        }),
+      ),
+  );
+  assert.deepEqual(
+    { ...(await shown()), asked },
+    { lines: 0, steps: 0, asked: [] },
+    "nothing under the terminal loads",
+  );
   await page.page.$eval("#source", (source) => source.scrollIntoView());
   await page.page.waitForSelector('#source-code [aria-current="location"]');
   const { lines, steps } = await shown();

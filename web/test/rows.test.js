@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { test } from "node:test";
+import { mock, test } from "node:test";
 import { checkRow, firstDifference, rowsAtOnce } from "../src/check/check.js";
 import { readRowFiles } from "../tools/rows.js";
 import { rowsFolder } from "./dialogue.js";
@@ -37,6 +37,9 @@ test("a row without its dialogue, or a file that is no row's, stops the build", 
     await rm(folder, { recursive: true });
   }
 });
+
+// Resolves once what the promises settled so far have to do is done.
+const settled = () => new Promise((resolve) => setImmediate(resolve));
 
 // A fake build: it reads its whole input, then writes `output` in pieces
 // and ends as `end` gives it, or never ends. It keeps in `asked` whether
@@ -85,14 +88,28 @@ test("a row holds with its whole dialogue and a status of 0, and no other way", 
   assert.deepEqual(new Set(asked), new Set([false]), "a check's output is a pipe");
 });
 
-test("a build that never ends, or writes without end, fails its row in bounded time", async () => {
+test("a build that never ends fails its row at its time limit, and one that writes without end", async () => {
   const row = { input: new Uint8Array(0), dialogue: "> \n" };
-  const started = Date.now();
-  const never = await checkRow(fake({ output: ["> \n"], end: new Promise(() => {}) }), row, 200);
-  assert.deepEqual([never.end, never.holds, never.output], [{ timedOut: 200 }, false, "> \n"]);
+  // On a fake clock: the row runs until its time is up, and no longer.
+  mock.timers.enable({ apis: ["setTimeout"] });
+  try {
+    let never = null;
+    checkRow(fake({ output: ["> \n"], end: new Promise(() => {}) }), row, 200).then(
+      (result) => (never = result),
+    );
+    await settled();
+    mock.timers.tick(199);
+    await settled();
+    assert.equal(never, null, "ended before its time");
+    mock.timers.tick(1);
+    await settled();
+    assert.deepEqual([never.end, never.holds, never.output], [{ timedOut: 200 }, false, "> \n"]);
+  } finally {
+    mock.timers.reset();
+  }
+  // Ended by what it wrote, long before its time.
   const endless = await checkRow(fake({ endless: true }), row, 60_000);
   assert.deepEqual([endless.end, endless.holds], [{ tooLong: true }, false]);
-  assert.ok(Date.now() - started < 5000);
 });
 
 test("the first difference: the first character not the same, or where one ends", () => {
