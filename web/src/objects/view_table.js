@@ -109,11 +109,20 @@ class TypeTable {
     return offset === undefined ? null : this.debug.entries.get(offset);
   }
 
+  #keys = new Map(); // an entry's offset -> its key
+
   // The key that makes the same type in two units one.
   #key(entry) {
     if (entry === null) {
       return "void";
     }
+    if (!this.#keys.has(entry.offset)) {
+      this.#keys.set(entry.offset, this.#keyOf(entry));
+    }
+    return this.#keys.get(entry.offset);
+  }
+
+  #keyOf(entry) {
     const { tag, attributes } = entry;
     const target = () => this.#key(this.entry(attributes.type));
     if (CLASS_TAGS.has(tag) || tag === "enumeration_type") {
@@ -180,7 +189,13 @@ class TypeTable {
       if (target?.tag in POINTERS) {
         return this.declare(target, `${QUALIFIERS[tag]}${declarator ? ` ${declarator}` : ""}`);
       }
-      return `${QUALIFIERS[tag]} ${this.declare(target, declarator)}`;
+      // An array's qualifier is its elements', which may say it already.
+      let element = target;
+      while (element?.tag === "array_type") {
+        element = this.entry(element.attributes.type);
+      }
+      const declared = this.declare(target, declarator);
+      return element?.tag === tag ? declared : `${QUALIFIERS[tag]} ${declared}`;
     }
     if (tag === "array_type") {
       const counts = this.#counts(entry).map((count) => `[${count}]`);
@@ -277,6 +292,19 @@ class TypeTable {
     }
     return type;
   }
+}
+
+// Whether an entry is of the C++ standard library's namespace, whose
+// functions a program's sources do not show: their frames are stepped
+// over, their variables left out.
+function inStandardLibrary(entry) {
+  let outermost = null;
+  for (let outer = entry.parent; outer !== null; outer = outer.parent) {
+    if (outer.tag === "namespace") {
+      outermost = outer;
+    }
+  }
+  return outermost?.attributes.name === "std";
 }
 
 // The declaration that `entry` completes, or itself.
@@ -385,8 +413,8 @@ export function viewTable(bytes) {
   for (const unit of debug.units) {
     for (const entry of walk(unit.root)) {
       const fn = entry.tag === "subprogram" ? byStart.get(entry.attributes.low_pc) : undefined;
-      if (fn === undefined) {
-        continue; // a declaration, or code the linker left out
+      if (fn === undefined || inStandardLibrary(declarationOf(entry, debug))) {
+        continue; // a declaration, code the linker left out, or the library's own
       }
       const base = locationOf(entry.attributes.frame_base, unit, module.custom);
       const frame = fn.frame?.global === stackPointer ? fn.frame.size : 0;
