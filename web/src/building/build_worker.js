@@ -8,10 +8,11 @@
 // program's main.cpp, the edited files' texts by path, and the paths of the
 // files the page shows. The worker posts { progress: { doneLength,
 // totalLength } } while the compiler loads, { compiling: true } once it
-// compiles, and at the end { built: bytes, lineTable, said } (the program,
-// its line table as src/source/line_table_format.js encodes it, derived from the
-// build's own debug information, and the compiler's warnings) or
-// { failed: said }.
+// compiles, and at the end { built: bytes, lineTable, viewTable, said }
+// (the program, its line table as src/source/line_table_format.js encodes
+// it and its view table as src/objects/view_table.js describes it, both
+// derived from the build's own debug information, and the compiler's
+// warnings) or { failed: said }.
 import {
   buildLineTable,
   linesOfCalls,
@@ -21,6 +22,7 @@ import {
 import { encodeLineTable } from "../source/line_table_format.js";
 import { BuildFailed, Compiler, fileAt, withFile } from "./wasi_compiler.js";
 import { readModule } from "../source/wasm_module.js";
+import { viewTable } from "../objects/view_table.js";
 
 // Where the site keeps the compiler, the library's objects and its sources.
 const COMPILER = new URL("../../compiler/bundle.js", import.meta.url);
@@ -89,6 +91,16 @@ async function lineTableOf(wasm, sources, lesson) {
   return encodeLineTable(table);
 }
 
+// The view table of `wasm`, or null: a build whose debug information the
+// reader does not follow still runs, without its objects shown.
+function viewTableOf(wasm) {
+  try {
+    return viewTable(wasm);
+  } catch {
+    return null;
+  }
+}
+
 async function build({ main, edits, lesson }) {
   if (compiler === null) {
     const yowasp = await import(COMPILER.href);
@@ -122,7 +134,7 @@ async function build({ main, edits, lesson }) {
   const wasm = await compiler.link(objects);
   const sources = new Set([main, ...library.build.headers, ...Object.keys(library.objects)]);
   const lineTable = await lineTableOf(wasm, sources, lesson);
-  return { built: wasm, lineTable, said: said.join("") };
+  return { built: wasm, lineTable, viewTable: viewTableOf(wasm), said: said.join("") };
 }
 
 self.addEventListener("message", async ({ data }) => {

@@ -19,8 +19,8 @@ let stopCurrent = null; // ends the build under way, if there is one
 
 // Builds the program whose main.cpp is `main` with `edits` ({ path: text }),
 // for a page that shows the files `lesson`: the promise of { wasm,
-// lineTable, said }, the program's bytes, its line table (encoded) and the
-// compiler's warnings. `onProgress` hears { doneLength, totalLength } while the
+// lineTable, viewTable, said }, the program's bytes, its line table
+// (encoded), its view table (or null) and the compiler's warnings. `onProgress` hears { doneLength, totalLength } while the
 // compiler loads, and `onCompiling` once it compiles. A build waits for
 // the one before it. One that fails throws BuildFailed; one stopped,
 // BuildStopped.
@@ -51,7 +51,8 @@ export function build(
           onCompiling();
         } else if (data.built) {
           finish();
-          resolve({ wasm: data.built, lineTable: data.lineTable, said: data.said });
+          const { lineTable, viewTable, said } = data;
+          resolve({ wasm: data.built, lineTable, viewTable, said });
         } else if ("failed" in data) {
           finish();
           reject(new BuildFailed("clang++", data.failed));
