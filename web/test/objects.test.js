@@ -109,6 +109,8 @@ Point g_aPoints[3] = {{1, -2}, {3, 4}, {5, 6}};
 const char* g_pszName = "abc";
 double g_dRate = 1.5;
 Node g_ring = {1, &g_ring};
+int Wait(const Base* enemy, int times);
+int (*g_pfnWait)(const Base*, int) = Wait;
 int Wait(const Base* enemy, int times) {
   char line[8] = "xy";
   int read = 0;
@@ -124,7 +126,7 @@ int main() {
   g_aEnemies[1].m_nAttack = 9;
   Base& ref = derived;
   printf("%p %d %s %g %d\\n", static_cast<void*>(g_pNothing), g_aPoints[1].y, g_pszName, g_dRate, g_ring.value);
-  return Wait(&ref, 1) > 1000;
+  return g_pfnWait(&ref, 1) > 1000;
 }
 `;
 
@@ -258,6 +260,7 @@ for (const [dwarf, flags] of [
         g_pszName: "const char *",
         g_dRate: "double",
         g_ring: "Node",
+        g_pfnWait: "int (*)(const Base *, int)",
       });
       const wait = table.functions.find((fn) => fn.name === "Wait");
       assert.deepEqual(
@@ -330,6 +333,7 @@ for (const [dwarf, flags] of [
       assert.equal(globals.get("g_pNothing").value, null);
       assert.deepEqual(globals.get("g_pNothing").children, []);
       assert.equal(globals.get("g_pszName").text, "abc");
+      assert.equal(globals.get("g_pfnWait").function, "Wait");
       assert.equal(globals.get("g_dRate").value, "1.5");
       const table0 = at(globals.get("g_apTable"), "[0]");
       assert.equal(table0.dynamicType, "Derived");

@@ -13,7 +13,9 @@
 //   children  an object's base parts then members, an array's elements, a
 //             pointer's or reference's object (one)
 //   text      what a pointer to characters or an array of them holds, up
-//             to its first zero
+//             to its first zero (the pointer then has no children)
+//   function  for a function pointer, the function it calls, by its call
+//             path name
 //   dynamicType  for a pointer or reference to a polymorphic class, the
 //             class its object really is, by its vtable pointer; the object
 //             is then shown as that class
@@ -110,11 +112,17 @@ class ObjectReader {
     const value = target === 0 ? null : `0x${target.toString(16)}`;
     const pointee = this.actual(type.target);
     const result = { ...shown, value, children: [] };
-    if (target === 0 || type.target === null || pointee.kind === "function") {
+    if (target === 0 || type.target === null) {
       return result;
     }
-    if (pointee.kind === "base" && CHARACTERS.has(pointee.encoding) && this.fits(target, 1)) {
+    if (pointee.kind === "function") {
+      result.function = this.table.functionPointers[target] ?? null;
+      return result;
+    }
+    if (pointee.kind === "base" && CHARACTERS.has(pointee.encoding)) {
+      // A string: its characters stand for the one it points to.
       result.text = this.text(target, MAX_TEXT);
+      return result;
     }
     let objectType = type.target;
     if (pointee.kind === "class" && pointee.vptr !== undefined) {

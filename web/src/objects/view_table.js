@@ -3,7 +3,7 @@
 // information (src/objects/debug_info.js) and code, so that nothing of a
 // program's names or layouts is kept by hand. It is plain JSON:
 //
-//   { types, functions, frames, globals, vtables, pointerSize }
+//   { types, functions, frames, globals, vtables, functionPointers, pointerSize }
 //
 //   types      [type], a type's id its index. Every type is
 //              { name, kind, size, ... }, its name as the source writes it
@@ -50,6 +50,8 @@
 //              bytes in the module's data, each a function's index in the
 //              module's table, which the table's elements map to the
 //              function.
+//   functionPointers  { <value>: name }, the function a function pointer of
+//              each value calls: its index in the module's table.
 //
 // Functions are named as src/source/line_table_build.js's displayName
 // names them from the module's name section, so a frame of the call path
@@ -453,7 +455,12 @@ export function viewTable(bytes) {
     vtables[first] = { class: classId, slots };
   }
 
-  return { pointerSize, types: types.types, functions, frames, globals, vtables };
+  const functionPointers = {};
+  for (const [value, index] of module.table) {
+    functionPointers[value] = nameOf(index);
+  }
+
+  return { pointerSize, types: types.types, functions, frames, globals, vtables, functionPointers };
 }
 
 // How many slots a class's vtable has that its functions fill: up to its
