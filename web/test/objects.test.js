@@ -69,7 +69,8 @@ test("a function's frame is what its prologue takes off the stack pointer", () =
 // find their layout there; a base and a derived class with virtual
 // functions and a static member; arrays, pointers null and not, a pointer
 // to a derived object through its base, a string, a double, a ring of
-// pointers; and a function that waits for input in an inner block.
+// pointers; a function pointer; and a function that waits for input in an
+// inner block, with another block after it.
 const HEADER = `#pragma once
 class Base {
 public:
@@ -116,6 +117,10 @@ int Wait(const Base* enemy, int times) {
   int read = 0;
   for (int i = 0; i < times; ++i) {
     read += static_cast<int>(fread(line, 1, sizeof line, stdin));
+  }
+  {
+    int later = 5;
+    read += later;
   }
   return read + enemy->Power();
 }
@@ -271,6 +276,7 @@ for (const [dwarf, flags] of [
           ["line", "char [8]"],
           ["read", "int"],
           ["i", "int"],
+          ["later", "int"],
         ],
       );
       const main = table.functions.find((fn) => fn.name === "main");
@@ -301,6 +307,7 @@ for (const [dwarf, flags] of [
       assert.equal(wait.get("times").value, "1");
       assert.equal(wait.get("read").value, "0");
       assert.equal(wait.get("i").value, "0");
+      assert.ok(!wait.has("later"), "a block the wait is not in has no values");
       assert.equal(wait.get("line").text, "xy");
       assert.equal(at(wait.get("line"), "[1]").value, "121 'y'");
       const derived = main.get("derived");
