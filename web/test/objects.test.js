@@ -91,10 +91,14 @@ public:
 `;
 const CLASSES = `#include <stdio.h>
 #include "fixture.h"
+namespace {
+struct Local { int a; };
+Local g_local = {11};
+}
 int Base::s_nCount = 0;
 Base::Base() : m_nHp(0), m_nAttack(0) { ++s_nCount; }
 Base::~Base() {}
-void Base::Show() const { printf("%d\\n", m_nHp); }
+void Base::Show() const { printf("%d %d\\n", m_nHp, g_local.a); }
 int Base::Power() const { return m_nAttack; }
 Derived::Derived() : m_nSpeed(7) {}
 void Derived::Show() const { printf("%d %d\\n", m_nHp, m_nSpeed); }
@@ -103,6 +107,12 @@ const MAIN = `#include <stdio.h>
 #include "fixture.h"
 struct Point { short x; short y; };
 struct Node { int value; Node* next; };
+enum Kind { kHuman = 1, kBird = 2 };
+namespace {
+struct Local { double b; };
+Local g_local = {2.5};
+}
+Kind g_eKind = kBird;
 Base g_aEnemies[2];
 Base* g_apTable[2];
 Base* g_pNothing = nullptr;
@@ -130,7 +140,8 @@ int main() {
   g_apTable[0] = new Derived;
   g_aEnemies[1].m_nAttack = 9;
   Base& ref = derived;
-  printf("%p %d %s %g %d\\n", static_cast<void*>(g_pNothing), g_aPoints[1].y, g_pszName, g_dRate, g_ring.value);
+  printf("%p %d %s %g %d %d %g\\n", static_cast<void*>(g_pNothing), g_aPoints[1].y, g_pszName, g_dRate,
+         g_ring.value, g_eKind, g_local.b);
   return g_pfnWait(&ref, 1) > 1000;
 }
 `;
@@ -266,6 +277,8 @@ for (const [dwarf, flags] of [
         g_dRate: "double",
         g_ring: "Node",
         g_pfnWait: "int (*)(const Base *, int)",
+        g_eKind: "Kind",
+        g_local: "Local",
       });
       const wait = table.functions.find((fn) => fn.name === "Wait");
       assert.deepEqual(
@@ -341,6 +354,15 @@ for (const [dwarf, flags] of [
       assert.deepEqual(globals.get("g_pNothing").children, []);
       assert.equal(globals.get("g_pszName").text, "abc");
       assert.equal(globals.get("g_pfnWait").function, "Wait");
+      assert.equal(globals.get("g_eKind").value, "2");
+      assert.equal(globals.get("g_eKind").enumerator, "kBird");
+      // A class of an anonymous namespace is its own unit's: each of the
+      // two named Local has its own members.
+      const locals = objects.globals.filter((value) => value.name === "g_local");
+      assert.deepEqual(
+        locals.map((local) => local.children.map((member) => [member.name, member.value])),
+        [[["a", "11"]], [["b", "2.5"]]],
+      );
       assert.equal(globals.get("g_dRate").value, "1.5");
       const table0 = at(globals.get("g_apTable"), "[0]");
       assert.equal(table0.dynamicType, "Derived");

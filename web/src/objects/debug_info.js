@@ -340,6 +340,10 @@ const ADDRESS_FORMS = new Set([
   FORM.addrx4,
 ]);
 
+// The bytes a DWARF 5 unit's header holds past the common ones, by its
+// type: a skeleton's or split unit's id, a type unit's signature and offset.
+const UNIT_HEADER_EXTRA = { 2: 12, 4: 8, 5: 8, 6: 12 };
+
 // The sections' defaults for a unit that names no bases: just past the
 // headers of .debug_str_offsets and .debug_addr.
 const STR_OFFSETS_HEADER = 8;
@@ -359,9 +363,10 @@ function readUnit(sections, at) {
   let abbrevOffset;
   let addressSize;
   if (version >= 5) {
-    cursor.u8(); // the unit's type
+    const type = cursor.u8();
     addressSize = cursor.u8();
     abbrevOffset = cursor.u32();
+    cursor.at += UNIT_HEADER_EXTRA[type] ?? 0;
   } else {
     abbrevOffset = cursor.u32();
     addressSize = cursor.u8();

@@ -14,6 +14,7 @@
 //             pointer's or reference's object (one)
 //   text      what a pointer to characters or an array of them holds, up
 //             to its first zero (the pointer then has no children)
+//   enumerator  the name of an enumeration's value, where it has one
 //   function  for a function pointer, the function it calls, by its call
 //             path name
 //   dynamicType  for a pointer or reference to a polymorphic class, the
@@ -59,8 +60,13 @@ class ObjectReader {
     if (!this.fits(address, Math.max(type.size, 1))) {
       return { ...shown, value: null, children: [], note: "outside memory" };
     }
-    if (type.kind === "base" || type.kind === "enum") {
+    if (type.kind === "base") {
       return { ...shown, value: this.number(type, address), children: [] };
+    }
+    if (type.kind === "enum") {
+      const value = this.number(type, address);
+      const enumerator = type.enumerators[value];
+      return { ...shown, value, children: [], ...(enumerator ? { enumerator } : {}) };
     }
     if (type.kind === "pointer" || type.kind === "reference") {
       return this.pointer(shown, type, address, open, hops);

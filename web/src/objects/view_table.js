@@ -21,7 +21,7 @@
 //                             functions it declares, by their vtable slots,
 //                             vptr: the offset of its vtable pointer (its own
 //                             or its first base's), for a polymorphic class
-//                "enum"       encoding of its values
+//                "enum"       encoding of its values, enumerators: { <value>: name }
 //                "alias"      target: a typedef, const or volatile of it
 //                "function", "void"
 //              A class only declared where it is used takes its definition
@@ -82,6 +82,18 @@ function qualifiedName(entry) {
   return [...scopes, entry.attributes.name].join("::");
 }
 
+// The key of a named class or enumeration, the same in every unit that
+// declares it; one in an anonymous namespace is its unit's own.
+function namedKey(entry) {
+  let unit = entry;
+  let anonymous = false;
+  while (unit.parent !== null) {
+    unit = unit.parent;
+    anonymous ||= unit.tag === "namespace" && unit.attributes.name === undefined;
+  }
+  return `${entry.tag}:${qualifiedName(entry)}${anonymous ? `@${unit.offset}` : ""}`;
+}
+
 // The bytes a declaration puts after its name: "*" for a pointer's, "[3]"
 // for an array's. A pointer's before an array's or a function's needs
 // parentheses.
@@ -99,7 +111,7 @@ class TypeTable {
     this.addressOf = addressOf; // a static member's entry offset -> its address
     for (const entry of debug.entries.values()) {
       if (CLASS_TAGS.has(entry.tag) && entry.attributes.name && !entry.attributes.declaration) {
-        const key = `${entry.tag}:${qualifiedName(entry)}`;
+        const key = namedKey(entry);
         if (!this.#definitions.has(key)) {
           this.#definitions.set(key, entry);
         }
@@ -128,7 +140,7 @@ class TypeTable {
     const { tag, attributes } = entry;
     const target = () => this.#key(this.entry(attributes.type));
     if (CLASS_TAGS.has(tag) || tag === "enumeration_type") {
-      return attributes.name ? `${tag}:${qualifiedName(entry)}` : `${tag}@${entry.offset}`;
+      return attributes.name ? namedKey(entry) : `${tag}@${entry.offset}`;
     }
     if (tag in QUALIFIERS || tag in POINTERS) {
       return `${tag}(${target()})`;
@@ -230,7 +242,13 @@ class TypeTable {
     if (tag === "enumeration_type") {
       const underlying = this.entry(attributes.type);
       const encoding = ENCODINGS[underlying?.attributes.encoding] ?? "signed";
-      return { name, kind: "enum", size, encoding };
+      const enumerators = {};
+      for (const child of entry.children) {
+        if (child.tag === "enumerator") {
+          enumerators[child.attributes.const_value] = child.attributes.name;
+        }
+      }
+      return { name, kind: "enum", size, encoding, enumerators };
     }
     if (tag in POINTERS) {
       const kind = tag === "pointer_type" ? "pointer" : "reference";
