@@ -37,12 +37,16 @@
 //              { name, type, offset } (from the frame base) or
 //              { name, type, address } (a static one), with scope: [start,
 //              end) in the module for one declared in an inner block.
+//              The standard library's functions are left out, and so are
+//              variables kept elsewhere than in memory (optimised code
+//              keeps most in WebAssembly locals, which no one can read from
+//              outside): the table serves builds without optimisation.
 //   frames     { <function index>: size }, every function that moves the
 //              stack pointer down by `size` while it runs, with debug
 //              information or not: the steps from one frame to the next.
 //   globals    [{ name, type, address, unit }], the program's variables
-//              outside functions and classes, with the name of the source
-//              that defines each.
+//              outside functions and classes (but the standard library's),
+//              with the name of the source that defines each.
 //   vtables    { <address>: { class, slots } }: at each address a vtable
 //              pointer may hold, the class (a type id) whose vtable it is
 //              and the function each slot runs, by its call path name (null
@@ -315,8 +319,8 @@ class TypeTable {
 }
 
 // Whether an entry is of the C++ standard library's namespace, whose
-// functions a program's sources do not show: their frames are stepped
-// over, their variables left out.
+// functions and variables a program's sources do not show: their frames
+// are stepped over, their variables and its globals left out.
 function inStandardLibrary(entry) {
   let outermost = null;
   for (let outer = entry.parent; outer !== null; outer = outer.parent) {
@@ -411,7 +415,12 @@ export function viewTable(bytes) {
     const owner = declaration.parent;
     if (declaration.attributes.name === "_vtable$" && CLASS_TAGS.has(owner?.tag)) {
       vtableOf.set(types.idOf(owner.offset), address);
-    } else if (!inFunction && !CLASS_TAGS.has(owner?.tag) && declaration.attributes.name) {
+    } else if (
+      !inFunction &&
+      !CLASS_TAGS.has(owner?.tag) &&
+      declaration.attributes.name &&
+      !inStandardLibrary(declaration)
+    ) {
       globals.push({
         name: qualifiedName(declaration),
         type: types.idOf(declaration.attributes.type),
