@@ -57,6 +57,3 @@ console.log(
     `${Object.keys(table.vtables).length} vtables`,
 );
 console.log(`derived in ${times[Math.floor(times.length / 2)].toFixed(1)} ms (median of ${runs})`);
-if (process.env.ENEMY_VIEW_TABLE) {
-  (await import("node:fs")).writeFileSync(process.env.ENEMY_VIEW_TABLE, wasm);
-}
