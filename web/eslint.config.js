@@ -7,7 +7,7 @@ import globals from "globals";
 // The rooms of src/ from the bottom up (src/README.md): a module imports
 // from its own room or from the rooms below it, never from one above, and
 // only main.js, over them all, wires them together.
-const ROOMS = ["page", "terminal", "source", "run", "building", "check", "edit"];
+const ROOMS = ["page", "terminal", "source", "objects", "run", "building", "check", "edit"];
 const roomZones = ROOMS.map((room, index) => ({
   target: `./src/${room}`,
   from: [...ROOMS.slice(index + 1).map((above) => `./src/${above}`), "./src/main.js"],

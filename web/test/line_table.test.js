@@ -36,10 +36,13 @@ test("a module's calls: offsets in the module, imports counted first, names", ()
   assert.deepEqual(functions, [
     {
       index: 1,
+      start: 37,
+      end: 46,
       calls: [
         { offset: 38, callee: 0 },
         { offset: 42, callee: null },
       ],
+      frame: null,
     },
   ]);
   assert.equal(names.get(1), "main");

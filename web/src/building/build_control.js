@@ -34,7 +34,7 @@ export class BuildControl {
   // saying `builtText` once it is built. `onSaid(said)`, given what the
   // compiler said, shows it before the state says how the build went, and
   // returns { errors, warnings }, how many of each it said. Returns the
-  // build, { name, edits (as JSON), wasm, lineTable }, or null where it
+  // build, { name, edits (as JSON), wasm, lineTable, viewTable }, or null where it
   // failed, was stopped, could not be made or another was under way, as
   // the status says.
   async build(program, edits, { builtText, onSaid }) {
@@ -55,7 +55,7 @@ export class BuildControl {
       this.#onBuilding(stopBuild);
       try {
         const lesson = program.files.map((file) => file.path);
-        const { wasm, lineTable, said } = await build(
+        const { wasm, lineTable, viewTable, said } = await build(
           { main: lesson[0], edits, lesson },
           {
             onProgress: ({ doneLength, totalLength }) => {
@@ -68,7 +68,7 @@ export class BuildControl {
         );
         await onSaid(said);
         this.#set("built", builtText);
-        return { name: program.name, edits: JSON.stringify(edits), wasm, lineTable };
+        return { name: program.name, edits: JSON.stringify(edits), wasm, lineTable, viewTable };
       } catch (error) {
         if (error instanceof BuildStopped) {
           this.#set("stopped", say("buildStopped"));
@@ -115,6 +115,9 @@ export function runnable(program, built) {
     ...program,
     build: "edited",
     builtLineTable: built.lineTable,
-    load: () => import("../run/wasi_program.js").then((module) => module.wasiProgram(built.wasm)),
+    load: () =>
+      import("../run/wasi_program.js").then((module) =>
+        module.wasiProgram(built.wasm, built.viewTable),
+      ),
   };
 }

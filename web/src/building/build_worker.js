@@ -8,10 +8,11 @@
 // program's main.cpp, the edited files' texts by path, and the paths of the
 // files the page shows. The worker posts { progress: { doneLength,
 // totalLength } } while the compiler loads, { compiling: true } once it
-// compiles, { built: bytes, said } once it is built (the program and the
-// compiler's warnings) and then { lineTable } (as
-// src/source/line_table_format.js encodes it, derived from the build's own
-// debug information); or { failed: said }.
+// compiles, { built: bytes, viewTable, said } once it is built (the
+// program, its view table as src/objects/view_table.js describes it, and
+// the compiler's warnings) and then { lineTable } (as
+// src/source/line_table_format.js encodes it), both tables derived from
+// the build's own debug information; or { failed: said }.
 import {
   buildLineTable,
   linesOfCalls,
@@ -22,6 +23,7 @@ import { FOLDERS } from "../../programs.js";
 import { encodeLineTable } from "../source/line_table_format.js";
 import { BuildFailed, Compiler, fileAt, withFile } from "./wasi_compiler.js";
 import { readModule } from "../source/wasm_module.js";
+import { viewTable } from "../objects/view_table.js";
 
 // Where the site keeps the compiler, the library's objects and its sources.
 const COMPILER = new URL(`../../${FOLDERS.compiler}/bundle.js`, import.meta.url);
@@ -90,6 +92,16 @@ async function lineTableOf(wasm, sources, lesson) {
   return encodeLineTable(table);
 }
 
+// The view table of `wasm`, or null: a build whose debug information the
+// reader does not follow still runs, without its objects shown.
+function viewTableOf(wasm) {
+  try {
+    return viewTable(wasm);
+  } catch {
+    return null;
+  }
+}
+
 async function build({ main, edits, lesson }) {
   if (compiler === null) {
     const yowasp = await import(COMPILER.href);
@@ -121,9 +133,10 @@ async function build({ main, edits, lesson }) {
     objects[name] = changed ? await objectOf(tree, source, headersKey, said) : object;
   }
   const wasm = await compiler.link(objects);
-  // The program goes to the page first, to run, and its line table, which
-  // only the call path needs, after it.
-  self.postMessage({ built: wasm.slice(), said: said.join("") });
+  // The program goes to the page first, to run with its objects read at
+  // each wait, and its line table, which only the call path needs, after
+  // it.
+  self.postMessage({ built: wasm.slice(), viewTable: viewTableOf(wasm), said: said.join("") });
   const sources = new Set([main, ...library.build.headers, ...Object.keys(library.objects)]);
   self.postMessage({ lineTable: await lineTableOf(wasm, sources, lesson) });
 }

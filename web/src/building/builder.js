@@ -18,11 +18,12 @@ let queue = Promise.resolve();
 let stopCurrent = null; // ends the build under way, if there is one
 
 // Builds the program whose main.cpp is `main` with `edits` ({ path: text }),
-// for a page that shows the files `lesson`: the promise of { wasm, said,
-// lineTable }, the program's bytes and the compiler's warnings as soon as
-// it is linked, and the promise of its line table (encoded), which comes
-// after. `onProgress` hears { doneLength, totalLength } while the compiler
-// loads, and `onCompiling` once it compiles. A build waits for the one
+// for a page that shows the files `lesson`: the promise of { wasm,
+// viewTable, said, lineTable }, the program's bytes, its view table (or
+// null) and the compiler's warnings as soon as it is linked, and the
+// promise of its line table (encoded), which comes after. `onProgress`
+// hears { doneLength, totalLength } while the compiler loads, and
+// `onCompiling` once it compiles. A build waits for the one
 // before it, line table and all. One that fails throws BuildFailed; one
 // stopped, BuildStopped.
 export function build(
@@ -55,7 +56,8 @@ export function build(
         } else if (data.compiling) {
           onCompiling();
         } else if (data.built) {
-          resolve({ wasm: data.built, said: data.said, lineTable });
+          const { viewTable, said } = data;
+          resolve({ wasm: data.built, viewTable, said, lineTable });
         } else if (data.lineTable) {
           finish();
           tableDone.resolve(data.lineTable);

@@ -13,9 +13,14 @@ import { MEMORY_LIMIT } from "../run/wasi_program.js";
 const COMPILER_FLAGS = ["-fno-exceptions", "-g", "-fno-inline"];
 
 // How a program is linked: its stack first in memory, so that a stack
-// overflow traps rather than overwriting the program's data, and its
-// memory bounded.
-const LINK_FLAGS = ["-Wl,--stack-first", `-Wl,--max-memory=${MEMORY_LIMIT}`];
+// overflow traps rather than overwriting the program's data, its memory
+// bounded, and its stack pointer exported, so that the page can find the
+// frames of a program that waits (src/objects/read_objects.js).
+const LINK_FLAGS = [
+  "-Wl,--stack-first",
+  `-Wl,--max-memory=${MEMORY_LIMIT}`,
+  "-Wl,--export=__stack_pointer",
+];
 
 // A build that failed, with what the compiler said.
 export class BuildFailed extends Error {

@@ -11,10 +11,11 @@ export const MEMORY_LIMIT = 256 * 1024 * 1024;
 const NEAR_LIMIT = MEMORY_LIMIT - 16 * 1024 * 1024;
 
 // The program of `wasm`, the bytes of a build, as loadProgram gives the
-// shipped ones: { run(io) }.
-export async function wasiProgram(wasm) {
+// shipped ones: { run(io) }. With its view table (src/objects/view_table.js),
+// each read also gives the program's objects as it waits.
+export async function wasiProgram(wasm, viewTable = null) {
   const module = await WebAssembly.compile(wasm);
-  return { run: (io) => runBuild(module, io, wasm) };
+  return { run: (io) => runBuild(module, io, wasm, viewTable) };
 }
 
 // The name of the function `index` of `wasm`, as the page shows it.
@@ -29,12 +30,13 @@ async function functionName(wasm, index) {
 
 // Runs `module` (compiled from `wasm`) once: as runProgram does, its dialogue goes to
 // `io.write` as text and each read is answered by `io.read(capacity,
-// stack)`; `io.drained()` resolves once what was written is on the screen,
+// stack, objects)`, `objects` what src/objects/read_objects.js reads at the
+// wait (or null); `io.drained()` resolves once what was written is on the screen,
 // and `io.terminal` says whether the program writes to a terminal (the
 // page's) or not (a check's pipe).
 // Returns the promise of how it ends, { status } or { trap, fn } or
 // { outOfMemory: true }, and `stop`, which ends the worker at once.
-function runBuild(module, { write, read, drained, terminal = false }, wasm) {
+function runBuild(module, { write, read, drained, terminal = false }, wasm, viewTable) {
   const worker = new Worker(new URL("./wasi_worker.js", import.meta.url), { type: "module" });
   const decoder = new TextDecoder();
   const end = new Promise((resolve, reject) => {
@@ -47,7 +49,7 @@ function runBuild(module, { write, read, drained, terminal = false }, wasm) {
           worker.postMessage({ drained: true });
         }
       } else if ("read" in data) {
-        worker.postMessage({ input: await read(data.read, data.stack) });
+        worker.postMessage({ input: await read(data.read, data.stack, data.objects ?? null) });
       } else if ("exit" in data) {
         resolve({ status: data.exit });
       } else if (data.memory >= NEAR_LIMIT) {
@@ -57,7 +59,7 @@ function runBuild(module, { write, read, drained, terminal = false }, wasm) {
       }
     });
   });
-  worker.postMessage({ module, terminal });
+  worker.postMessage({ module, terminal, viewTable });
   end.finally(() => worker.terminate());
   return {
     end,

@@ -5,18 +5,22 @@
 // JavaScript Promise Integration: a read suspends the program's stack
 // until the page answers it, with no rewriting of the program.
 //
-// The page posts { module, terminal } (a WebAssembly.Module, and whether
-// the program's standard input and output are a terminal, as on the page's
-// terminal, or not, as in a check against the rows) to start the run, and
+// The page posts { module, terminal, viewTable } (a WebAssembly.Module,
+// whether the program's standard input and output are a terminal, as on
+// the page's terminal, or not, as in a check against the rows, and the
+// program's view table, src/objects/view_table.js, or null) to start the run, and
 // then { input } (bytes) to answer each read and { drained: true } once
 // the output it was sent is on the screen. The worker posts { write }
 // (bytes), with `wait` when it waits for { drained } before going on;
-// { read: capacity, stack } when the program reads, with the read's stack
-// trace; and at the end { exit: status }, or { trap: message, fn, memory }
+// { read: capacity, stack, objects } when the program reads, with the
+// read's stack trace and the program's objects as it waits (null without a
+// view table); and at the end { exit: status }, or { trap: message, fn, memory }
 // for a program that trapped, with the index of the function it trapped in
 // (or null) and how many bytes of memory it had.
 
 import { readersStack } from "./program_runner.js";
+import { readObjects } from "../objects/read_objects.js";
+import { wasmFrames } from "../source/call_path.js";
 
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
@@ -37,6 +41,8 @@ class Exit {
 }
 
 let memory;
+let stackPointer = null; // the program's exported stack pointer, a WebAssembly.Global
+let viewTable = null;
 let terminal = false; // whether descriptors 0, 1 and 2 are a terminal
 const bytes = () => new Uint8Array(memory.buffer);
 const view = () => new DataView(memory.buffer);
@@ -49,6 +55,7 @@ function next(kind) {
 self.addEventListener("message", ({ data }) => {
   if (data.module) {
     terminal = Boolean(data.terminal);
+    viewTable = data.viewTable ?? null;
     run(data.module);
   }
   for (const kind of Object.keys(waiting)) {
@@ -98,11 +105,30 @@ async function fdRead(fd, iovs, count, readAddress) {
   // One read takes one answer, into the first buffer with room.
   const [address, length] = [...buffers(iovs, count)].find(([, size]) => size > 0) ?? [0, 0];
   const answer = next("input");
-  self.postMessage({ read: length, stack: readersStack() });
+  const stack = readersStack();
+  self.postMessage({ read: length, stack, objects: objectsAt(stack) });
   const input = await answer;
   bytes().set(input.subarray(0, length), address);
   view().setUint32(readAddress, Math.min(input.length, length), true);
   return ERRNO_SUCCESS;
+}
+
+// The program's objects as it waits with `stack`, or null: without a view
+// table or a stack pointer to start from, or where its memory does not
+// read as the table says, the read goes on without them.
+function objectsAt(stack) {
+  if (viewTable === null || stackPointer === null) {
+    return null;
+  }
+  try {
+    return readObjects(viewTable, {
+      memory: bytes(),
+      stackPointer: stackPointer.value,
+      frames: wasmFrames(stack),
+    });
+  } catch {
+    return null;
+  }
 }
 
 // What descriptor `fd` is, into the fdstat at `address`: the standard
@@ -151,6 +177,7 @@ async function run(module) {
   try {
     const instance = await WebAssembly.instantiate(module, imports);
     memory = instance.exports.memory;
+    stackPointer = instance.exports.__stack_pointer ?? null;
     await WebAssembly.promising(instance.exports._start)();
     self.postMessage({ exit: 0 });
   } catch (error) {

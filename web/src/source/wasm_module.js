@@ -1,10 +1,13 @@
-// What the line tables need from a WebAssembly module: where its code
-// section's contents start (the origin of DWARF's addresses), each
-// function's call instructions with their byte offsets in the module (the
-// offsets a browser's stack trace gives), and the names of the name section.
+// What the line tables and the view of a program's objects need from a
+// WebAssembly module: where its code section's contents start (the origin
+// of DWARF's addresses), each function's body and call instructions with
+// their byte offsets in the module (the offsets a browser's stack trace
+// gives), the frame each function takes off the stack, the names of the
+// name section, the custom sections (the DWARF), the data put in memory at
+// the start and the functions of the table that indirect calls go through.
 
 const MAGIC = 0x6d736100; // "\0asm"
-const SECTION = { custom: 0, import: 2, code: 10 };
+const SECTION = { custom: 0, import: 2, element: 9, code: 10, data: 11 };
 const IMPORT = { function: 0, table: 1, memory: 2, global: 3 };
 const HAS_MAXIMUM = 1; // the flag of limits that hold a maximum
 
@@ -36,6 +39,17 @@ class Reader {
     while (this.byte() >= 0x80);
   }
 
+  signed() {
+    let value = 0;
+    for (let scale = 1; ; scale *= 128) {
+      const byte = this.byte();
+      value += (byte & 0x7f) * scale;
+      if (byte < 0x80) {
+        return byte & 0x40 ? value - scale * 128 : value;
+      }
+    }
+  }
+
   skip(count) {
     this.at += count;
   }
@@ -55,7 +69,7 @@ const VALUE_TYPES = { first: 0x6f, last: 0x7f };
 // How each kind of immediate is read past.
 const IMMEDIATES = {
   index: (reader) => reader.unsigned(),
-  signed: (reader) => reader.skipSigned(),
+  signed: (reader) => reader.signed(),
   byte: (reader) => reader.skip(1),
   bytes4: (reader) => reader.skip(4),
   bytes8: (reader) => reader.skip(8),
@@ -155,14 +169,75 @@ const BY_OPCODE = new Map(
   }),
 );
 
-// One function body's call instructions: each { offset, callee }, with the
-// callee's function index, or null for an indirect call.
-function callsOf(reader, end) {
+// The instructions that matter to a function's frame, by opcode.
+const OPCODE = {
+  localGet: 0x20,
+  localSet: 0x21,
+  localTee: 0x22,
+  globalGet: 0x23,
+  globalSet: 0x24,
+  i32Const: 0x41,
+  i32Sub: 0x6b,
+};
+
+// Follows the values of a function's first instructions, to find its frame:
+// every function that keeps anything on the stack in memory starts by
+// taking its frame's size off the stack pointer, a global ("global.get;
+// i32.const N; i32.sub"), through locals or not, and then stores the result
+// in the global if it calls others (a leaf only uses it). The first such
+// subtraction is the frame: { global, size, sets }. An instruction this
+// does not follow forgets the values on the stack, not the locals.
+class FrameFinder {
+  stack = [];
+  locals = new Map();
+  frame = null;
+
+  step(opcode, [immediate]) {
+    const { stack, locals } = this;
+    if (opcode === OPCODE.globalGet) {
+      stack.push({ global: immediate, minus: 0 });
+    } else if (opcode === OPCODE.i32Const) {
+      stack.push({ constant: immediate });
+    } else if (opcode === OPCODE.localGet) {
+      stack.push(locals.get(immediate) ?? {});
+    } else if (opcode === OPCODE.localSet || opcode === OPCODE.localTee) {
+      locals.set(immediate, stack.at(-1) ?? {});
+      if (opcode === OPCODE.localSet) {
+        stack.pop();
+      }
+    } else if (opcode === OPCODE.i32Sub) {
+      const [left, right] = [stack.at(-2) ?? {}, stack.at(-1) ?? {}];
+      stack.splice(-2);
+      const difference = left.global !== undefined && right.constant !== undefined;
+      stack.push(difference ? { global: left.global, minus: left.minus + right.constant } : {});
+      if (difference && this.frame === null) {
+        this.frame = { global: left.global, size: left.minus + right.constant, sets: false };
+      }
+    } else if (opcode === OPCODE.globalSet) {
+      const value = stack.pop() ?? {};
+      if (this.frame?.global === immediate && value.global === immediate && value.minus > 0) {
+        this.frame.sets = true;
+        return true; // done
+      }
+    } else {
+      stack.length = 0;
+    }
+    return false;
+  }
+}
+
+// One function body, from just after its size up to `end`: { calls,
+// frame }, its call instructions, each { offset, callee }, with the
+// callee's function index, or null for an indirect call, and its frame as
+// FrameFinder finds it, or null.
+function bodyOf(reader, end) {
   for (let groups = reader.unsigned(); groups > 0; groups--) {
     reader.unsigned(); // how many locals
     reader.skip(1); // of which type
   }
   const calls = [];
+  const finder = new FrameFinder();
+  let framed = false;
   while (reader.at < end) {
     const offset = reader.at;
     const opcode = reader.byte();
@@ -170,16 +245,18 @@ function callsOf(reader, end) {
     if (instruction === undefined) {
       throw new Error(`unknown opcode 0x${opcode.toString(16)} at 0x${offset.toString(16)}`);
     }
-    if (instruction.calls === "direct") {
-      calls.push({ offset, callee: reader.unsigned() });
-    } else {
-      instruction.immediates.forEach((immediate) => IMMEDIATES[immediate](reader));
-      if (instruction.calls === "indirect") {
-        calls.push({ offset, callee: null });
-      }
+    const immediates =
+      instruction.calls === "direct"
+        ? [reader.unsigned()]
+        : instruction.immediates.map((immediate) => IMMEDIATES[immediate](reader));
+    if (instruction.calls) {
+      calls.push({ offset, callee: instruction.calls === "direct" ? immediates[0] : null });
+    }
+    if (!framed) {
+      framed = finder.step(opcode, immediates);
     }
   }
-  return calls;
+  return { calls, frame: finder.frame };
 }
 
 function readImports(reader) {
@@ -211,28 +288,84 @@ function readImports(reader) {
   return functions;
 }
 
-// The name section's subsection of function names.
-const FUNCTION_NAMES = 1;
+// The name section's subsections of function and global names.
+const NAMES = { 1: "functions", 7: "globals" };
 
-function readFunctionNames(reader, end, names) {
+function readNames(reader, end, names) {
   while (reader.at < end) {
     const kind = reader.byte();
     const size = reader.unsigned();
     const next = reader.at + size;
-    if (kind === FUNCTION_NAMES) {
+    if (kind in NAMES) {
       for (let count = reader.unsigned(); count > 0; count--) {
         const index = reader.unsigned();
-        names.set(index, reader.text());
+        names[NAMES[kind]].set(index, reader.text());
       }
     }
     reader.at = next;
   }
 }
 
-// Reads `bytes`, a whole module: { codeStart, functions, names }, where
-// functions lists the defined ones as { index, calls }, indexes counting the
-// imported functions first as the module does, and names maps indexes to
-// the name section's names (empty without one).
+// The value of a constant expression "i32.const N; end", as a linker
+// writes a segment's offset; an expression of another kind is null.
+function constantOf(reader) {
+  const opcode = reader.byte();
+  const value = opcode === OPCODE.i32Const ? reader.signed() : null;
+  while (reader.byte() !== 0x0b); // the rest, up to its end
+  return value;
+}
+
+// The data segments put in memory at the start, each { address, bytes };
+// the passive ones a program copies itself are left out.
+function readData(reader, bytes) {
+  const segments = [];
+  for (let count = reader.unsigned(); count > 0; count--) {
+    const flags = reader.unsigned();
+    const address = flags === 1 ? null : (flags === 2 && reader.unsigned(), constantOf(reader));
+    const size = reader.unsigned();
+    if (address !== null) {
+      segments.push({ address, bytes: bytes.subarray(reader.at, reader.at + size) });
+    }
+    reader.skip(size);
+  }
+  return segments;
+}
+
+// The functions that the first table holds from the start, by their index
+// in it: the targets of indirect calls, and so of function pointers. Only
+// the element segments of function indexes are read (flags 0 and 2), the
+// only ones a linker writes for C++.
+function readElements(reader, table) {
+  for (let count = reader.unsigned(); count > 0; count--) {
+    const flags = reader.unsigned();
+    if (flags !== 0 && flags !== 2) {
+      return; // expressions in place of indexes: none of C++'s
+    }
+    if (flags === 2 && reader.unsigned() !== 0) {
+      return; // another table
+    }
+    const start = constantOf(reader);
+    if (flags === 2) {
+      reader.byte(); // the kind of element, functions
+    }
+    for (let at = 0, length = reader.unsigned(); at < length; at++) {
+      table.set(start + at, reader.unsigned());
+    }
+  }
+}
+
+// Reads `bytes`, a whole module:
+//   codeStart  where the code section's contents start
+//   functions  the defined functions, each { index, start, end, calls, frame }:
+//              indexes count the imported functions first, as the module
+//              does; start and end bound the body in the module (after its
+//              size), calls are as bodyOf finds them, and frame is
+//              { global, size, sets } (see FrameFinder), or null
+//   names      function index -> its name in the name section (empty without one)
+//   globalNames  global index -> its name there
+//   custom     custom section's name -> its contents
+//   data       the data put in memory at the start: [{ address, bytes }]
+//   table      the first table's functions from the start: index -> function index
 export function readModule(bytes) {
   const reader = new Reader(bytes);
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -243,7 +376,10 @@ export function readModule(bytes) {
   let imported = 0;
   let codeStart = null;
   const functions = [];
-  const names = new Map();
+  const names = { functions: new Map(), globals: new Map() };
+  const custom = new Map();
+  let data = [];
+  const table = new Map();
   while (reader.at < bytes.length) {
     const id = reader.byte();
     const size = reader.unsigned();
@@ -255,16 +391,38 @@ export function readModule(bytes) {
       const count = reader.unsigned();
       for (let index = 0; index < count; index++) {
         const bodyEnd = reader.unsigned() + reader.at;
-        functions.push({ index: imported + index, calls: callsOf(reader, bodyEnd) });
+        const start = reader.at;
+        functions.push({
+          index: imported + index,
+          start,
+          end: bodyEnd,
+          ...bodyOf(reader, bodyEnd),
+        });
         reader.at = bodyEnd;
       }
-    } else if (id === SECTION.custom && reader.text() === "name") {
-      readFunctionNames(reader, end, names);
+    } else if (id === SECTION.data) {
+      data = readData(reader, bytes);
+    } else if (id === SECTION.element) {
+      readElements(reader, table);
+    } else if (id === SECTION.custom) {
+      const name = reader.text();
+      custom.set(name, bytes.subarray(reader.at, end));
+      if (name === "name") {
+        readNames(reader, end, names);
+      }
     }
     reader.at = end;
   }
   if (codeStart === null) {
     throw new Error("the module has no code");
   }
-  return { codeStart, functions, names };
+  return {
+    codeStart,
+    functions,
+    names: names.functions,
+    globalNames: names.globals,
+    custom,
+    data,
+    table,
+  };
 }
