@@ -32,13 +32,11 @@ async function builtPage(program, source = null) {
   return { page, status };
 }
 
-// Waits until the view shows the wait `reads` and returns what `read` reads
-// of it in the page.
-async function objectsAt(page, reads, read) {
-  await page.waitForInput(reads);
-  await page.page.waitForFunction(
-    () => document.querySelector('#objects-view [data-scope="main"]') !== null,
-  );
+// Waits until the view shows the wait `wait` (counted from 1) and returns
+// what `read` reads of it in the page.
+async function objectsAt(page, wait, read) {
+  await page.waitForInput(wait - 1);
+  await page.page.waitForSelector(`#objects-view[data-reads="${wait}"] [data-scope="main"]`);
   return page.page.evaluate(read);
 }
 
@@ -136,6 +134,27 @@ test("a learner's own struct and local, read as a screen reader reads them", asy
     names.some((name) => /^x 3\b/.test(name)),
     `no value read as "x 3": ${JSON.stringify(names.slice(0, 40))}`,
   );
+  // By keyboard: Left closes an object, Right opens it, Down goes into it.
+  const spotItem = '#objects-view [data-scope="main"] [data-name="spot"]';
+  await page.page.focus(spotItem);
+  const states = [];
+  for (const key of ["ArrowLeft", "ArrowRight", "ArrowDown"]) {
+    await page.page.keyboard.press(key);
+    states.push(
+      await page.page.evaluate(
+        (selector) => [
+          document.querySelector(selector).getAttribute("aria-expanded"),
+          document.activeElement.dataset.name,
+        ],
+        spotItem,
+      ),
+    );
+  }
+  assert.deepEqual(states, [
+    ["false", "spot"],
+    ["true", "spot"],
+    ["true", "x"],
+  ]);
   page.assertNoErrors();
   await page.close();
 });
