@@ -7,8 +7,9 @@
 // shipped program's view says how to get the objects.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
-import { after, before, test } from "node:test";
-import { siteAddressOf, startBrowser } from "./page.js";
+import { after, before } from "node:test";
+import { EVERY_BROWSER, test } from "./browsers.js";
+import { BROWSER, siteAddressOf, startBrowser } from "./page.js";
 
 let browser;
 before(async () => (browser = await startBrowser()));
@@ -40,136 +41,155 @@ async function objectsAt(page, wait, read) {
   return page.page.evaluate(read);
 }
 
-test("enemy_one's stats, with the hit points just typed marked as changed", async () => {
-  const { page, status } = await builtPage("enemy_one");
-  const stats = () => {
-    const value = (name) =>
-      document.querySelector(
-        `#objects-view [data-scope="main"] [data-name="stats"] [data-name="${name}"]`,
-      );
-    return {
-      type: document.querySelector('#objects-view [data-scope="main"] [data-name="stats"]').dataset
-        .type,
-      hp: value("m_nHp").dataset.value,
-      changed: value("m_nHp").dataset.changed ?? "false",
+test(
+  "enemy_one's stats, with the hit points just typed marked as changed",
+  EVERY_BROWSER,
+  async () => {
+    const { page, status } = await builtPage("enemy_one");
+    const stats = () => {
+      const value = (name) =>
+        document.querySelector(
+          `#objects-view [data-scope="main"] [data-name="stats"] [data-name="${name}"]`,
+        );
+      return {
+        type: document.querySelector('#objects-view [data-scope="main"] [data-name="stats"]')
+          .dataset.type,
+        hp: value("m_nHp").dataset.value,
+        changed: value("m_nHp").dataset.changed ?? "false",
+      };
     };
-  };
-  assert.deepEqual(await objectsAt(page, status.reads, stats), {
-    type: "CEnemyStats",
-    hp: "0",
-    changed: "false",
-  });
-  await page.typeLine("120");
-  assert.deepEqual(await objectsAt(page, status.reads + 1, stats), {
-    type: "CEnemyStats",
-    hp: "120",
-    changed: "true",
-  });
-  page.assertNoErrors();
-  await page.close();
-});
+    assert.deepEqual(await objectsAt(page, status.reads, stats), {
+      type: "CEnemyStats",
+      hp: "0",
+      changed: "false",
+    });
+    await page.typeLine("120");
+    assert.deepEqual(await objectsAt(page, status.reads + 1, stats), {
+      type: "CEnemyStats",
+      hp: "120",
+      changed: "true",
+    });
+    page.assertNoErrors();
+    await page.close();
+  },
+);
 
-test("enemy_roster's table: a humanoid and a bird, each its own class, and a null", async () => {
-  const { page, status } = await builtPage("enemy_roster");
-  await page.typeLines(["1", "10 20 30", "2", "40 50 60"], status);
-  const table = await objectsAt(page, status.reads + 4, () => {
-    const slot = (index) =>
-      document.querySelector(
-        `#objects-view [data-scope="main"] [data-name="table"] > * [data-name="[${index}]"]`,
-      ) ??
-      document.querySelector(
-        `#objects-view [data-scope="main"] [data-name="table"] [data-name="[${index}]"]`,
-      );
-    const member = (index, name) =>
-      slot(index).querySelector(`[data-name="${name}"]`)?.dataset.value;
-    return {
-      types: [0, 1, 2].map((index) => slot(index).dataset.dynamicType ?? null),
-      values: [0, 1, 2].map((index) => (index === 2 ? slot(index).dataset.value : null)),
-      human: [member(0, "m_nHp"), member(0, "m_nWalkSpeed")],
-      bird: [member(1, "m_nHp"), member(1, "m_nFlySpeed")],
-      input: slot(1).querySelector('[data-virtual="Input"]')?.dataset.runs,
-      counts: Object.fromEntries(
-        [...document.querySelectorAll("#objects-view [data-class-members]")].map((part) => [
-          part.dataset.classMembers,
-          part.querySelector('[data-name="s_nCount"]')?.dataset.value ?? null,
-        ]),
-      ),
-    };
-  });
-  assert.deepEqual(table.types, ["CEnemyHuman", "CEnemyBird", null]);
-  assert.equal(table.values[2], "null");
-  assert.deepEqual(table.human, ["10", "30"]);
-  assert.deepEqual(table.bird, ["40", "60"]);
-  assert.equal(table.input, "CEnemyBird::Input");
-  page.assertNoErrors();
-  await page.close();
-});
+test(
+  "enemy_roster's table: a humanoid and a bird, each its own class, and a null",
+  EVERY_BROWSER,
+  async () => {
+    const { page, status } = await builtPage("enemy_roster");
+    await page.typeLines(["1", "10 20 30", "2", "40 50 60"], status);
+    const table = await objectsAt(page, status.reads + 4, () => {
+      const slot = (index) =>
+        document.querySelector(
+          `#objects-view [data-scope="main"] [data-name="table"] > * [data-name="[${index}]"]`,
+        ) ??
+        document.querySelector(
+          `#objects-view [data-scope="main"] [data-name="table"] [data-name="[${index}]"]`,
+        );
+      const member = (index, name) =>
+        slot(index).querySelector(`[data-name="${name}"]`)?.dataset.value;
+      return {
+        types: [0, 1, 2].map((index) => slot(index).dataset.dynamicType ?? null),
+        values: [0, 1, 2].map((index) => (index === 2 ? slot(index).dataset.value : null)),
+        human: [member(0, "m_nHp"), member(0, "m_nWalkSpeed")],
+        bird: [member(1, "m_nHp"), member(1, "m_nFlySpeed")],
+        input: slot(1).querySelector('[data-virtual="Input"]')?.dataset.runs,
+        counts: Object.fromEntries(
+          [...document.querySelectorAll("#objects-view [data-class-members]")].map((part) => [
+            part.dataset.classMembers,
+            part.querySelector('[data-name="s_nCount"]')?.dataset.value ?? null,
+          ]),
+        ),
+      };
+    });
+    assert.deepEqual(table.types, ["CEnemyHuman", "CEnemyBird", null]);
+    assert.equal(table.values[2], "null");
+    assert.deepEqual(table.human, ["10", "30"]);
+    assert.deepEqual(table.bird, ["40", "60"]);
+    assert.equal(table.input, "CEnemyBird::Input");
+    page.assertNoErrors();
+    await page.close();
+  },
+);
 
-test("a learner's own struct and local, read as a screen reader reads them", async () => {
-  const source = (await readFile(siteAddressOf(mainOf("enemy_one")), "utf8")).replace(
-    "int main() {\n",
-    "struct Point {\n  int x;\n  int y;\n};\n\nint main() {\n  Point spot{3, 4};\n  (void)spot;\n",
-  );
-  const { page, status } = await builtPage("enemy_one", source);
-  const spot = await objectsAt(page, status.reads, () => {
-    const value = document.querySelector('#objects-view [data-scope="main"] [data-name="spot"]');
-    return {
-      type: value.dataset.type,
-      x: value.querySelector('[data-name="x"]').dataset.value,
-      y: value.querySelector('[data-name="y"]').dataset.value,
-    };
-  });
-  assert.deepEqual(spot, { type: "Point", x: "3", y: "4" });
-  const snapshot = await page.page.accessibility.snapshot({
-    root: await page.page.$("#objects-view"),
-    interestingOnly: false,
-  });
-  const names = [];
-  const walk = (node) => {
-    names.push(node.name ?? "");
-    (node.children ?? []).forEach(walk);
-  };
-  walk(snapshot);
-  assert.ok(
-    names.some((name) => /^x 3\b/.test(name)),
-    `no value read as "x 3": ${JSON.stringify(names.slice(0, 40))}`,
-  );
-  // By keyboard: Left closes an object, Right opens it, Down goes into it.
-  const spotItem = '#objects-view [data-scope="main"] [data-name="spot"]';
-  await page.page.focus(spotItem);
-  const states = [];
-  for (const key of ["ArrowLeft", "ArrowRight", "ArrowDown"]) {
-    await page.page.keyboard.press(key);
-    states.push(
-      await page.page.evaluate(
-        (selector) => [
-          document.querySelector(selector).getAttribute("aria-expanded"),
-          document.activeElement.dataset.name,
-        ],
-        spotItem,
-      ),
+test(
+  "a learner's own struct and local, read as a screen reader reads them",
+  EVERY_BROWSER,
+  async () => {
+    const source = (await readFile(siteAddressOf(mainOf("enemy_one")), "utf8")).replace(
+      "int main() {\n",
+      "struct Point {\n  int x;\n  int y;\n};\n\nint main() {\n  Point spot{3, 4};\n  (void)spot;\n",
     );
-  }
-  assert.deepEqual(states, [
-    ["false", "spot"],
-    ["true", "spot"],
-    ["true", "x"],
-  ]);
-  page.assertNoErrors();
-  await page.close();
-});
+    const { page, status } = await builtPage("enemy_one", source);
+    const spot = await objectsAt(page, status.reads, () => {
+      const value = document.querySelector('#objects-view [data-scope="main"] [data-name="spot"]');
+      return {
+        type: value.dataset.type,
+        x: value.querySelector('[data-name="x"]').dataset.value,
+        y: value.querySelector('[data-name="y"]').dataset.value,
+      };
+    });
+    assert.deepEqual(spot, { type: "Point", x: "3", y: "4" });
+    // Chromium's accessibility tree names each value by its line.
+    if (BROWSER === "chromium") {
+      const snapshot = await page.page.accessibility.snapshot({
+        root: await page.page.$("#objects-view"),
+        interestingOnly: false,
+      });
+      const names = [];
+      const walk = (node) => {
+        names.push(node.name ?? "");
+        (node.children ?? []).forEach(walk);
+      };
+      walk(snapshot);
+      assert.ok(
+        names.some((name) => /^x 3\b/.test(name)),
+        `no value read as "x 3": ${JSON.stringify(names.slice(0, 40))}`,
+      );
+    }
+    // By keyboard: Left closes an object, Right opens it, Down goes into it.
+    const spotItem = '#objects-view [data-scope="main"] [data-name="spot"]';
+    await page.page.focus(spotItem);
+    const states = [];
+    for (const key of ["ArrowLeft", "ArrowRight", "ArrowDown"]) {
+      await page.page.keyboard.press(key);
+      states.push(
+        await page.page.evaluate(
+          (selector) => [
+            document.querySelector(selector).getAttribute("aria-expanded"),
+            document.activeElement.dataset.name,
+          ],
+          spotItem,
+        ),
+      );
+    }
+    assert.deepEqual(states, [
+      ["false", "spot"],
+      ["true", "spot"],
+      ["true", "x"],
+    ]);
+    page.assertNoErrors();
+    await page.close();
+  },
+);
 
-test("a shipped program's view says that the objects come from a build made in the page", async () => {
-  const page = await browser.freshPage({ language: "en" });
-  await page.start("enemy_one");
-  await page.page.click("#objects");
-  await page.page.waitForFunction(() =>
-    document.querySelector("#objects-view .objects-note")?.textContent.includes("Build and run"),
-  );
-  assert.equal(
-    await page.page.$eval("#objects", (button) => button.getAttribute("aria-pressed")),
-    "true",
-  );
-  page.assertNoErrors();
-  await page.close();
-});
+test(
+  "a shipped program's view says that the objects come from a build made in the page",
+  EVERY_BROWSER,
+  async () => {
+    const page = await browser.freshPage({ language: "en" });
+    await page.start("enemy_one");
+    await page.page.click("#objects");
+    await page.page.waitForFunction(() =>
+      document.querySelector("#objects-view .objects-note")?.textContent.includes("Build and run"),
+    );
+    assert.equal(
+      await page.page.$eval("#objects", (button) => button.getAttribute("aria-pressed")),
+      "true",
+    );
+    page.assertNoErrors();
+    await page.close();
+  },
+);
