@@ -2,8 +2,13 @@
 // a console, runs in a terminal beside the files behind its ideas. This
 // module wires the page's rooms together (README.md beside it tells what
 // each holds, and lists the hooks that links and tests use).
-import { ProgramList } from "./page/program_list.js";
-import { forgetShared, programBefore, programNamed, readAddress } from "./page/series.js";
+import {
+  ProgramList,
+  forgetShared,
+  programBefore,
+  programNamed,
+  readAddress,
+} from "./page/series.js";
 import { keepOffline } from "./page/site_files.js";
 import {
   onLanguageChange,
@@ -13,14 +18,11 @@ import {
   wireLanguageSwitch,
 } from "./page/words.js";
 import { loadProgram } from "./run/program_runner.js";
-import { Run } from "./run/run.js";
-import { FirstPrompt, RunStatus } from "./run/run_status.js";
+import { FirstPrompt, Run, RunStatus } from "./run/run.js";
 import { SourcePanel } from "./source/source_panel.js";
 import { SourceView } from "./source/source_view.js";
 import { ENTER } from "./terminal/line_discipline.js";
-import { Screen } from "./terminal/screen.js";
-import { openTerminal, wireLineInput } from "./terminal/terminal_view.js";
-import { Transcript } from "./terminal/transcript.js";
+import { Screen, Transcript, openTerminal, wireLineInput } from "./terminal/terminal_view.js";
 
 const element = (id) => document.getElementById(id);
 

@@ -3,11 +3,9 @@
 // speaks, how wide the terminal is and what the screen readers' log shows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { addedLines } from "../src/source/line_diff.js";
 import { pastedKeys, typedKeys } from "../src/terminal/line_discipline.js";
-import { changesOf } from "../src/source/source_view.js";
-import { fitTerminal } from "../src/terminal/terminal_view.js";
-import { dialoguePieces } from "../src/terminal/transcript.js";
+import { addedLines, changesOf } from "../src/source/source_view.js";
+import { dialoguePieces, fitTerminal } from "../src/terminal/terminal_view.js";
 import { chooseLanguage, say } from "../src/page/words.js";
 
 test("typed keys: commands and text, no escape sequences", () => {

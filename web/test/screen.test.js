@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import xterm from "@xterm/headless";
-import { Screen } from "../src/terminal/screen.js";
+import { Screen } from "../src/terminal/terminal_view.js";
 
 const COLUMNS = 20;
 

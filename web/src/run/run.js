@@ -1,8 +1,10 @@
 // One run of a program on the page's terminal, from loading to its end: the
 // program, its line discipline, how many times it waited for a line, and
-// its state. The page shows the state; nothing reads it back from the page.
+// its state; and how the page shows it: the status, and the first prompt's
+// mark. Nothing reads the state back from the page.
 import { BRACKETED_PASTE_ON, LineDiscipline } from "../terminal/line_discipline.js";
 import { loadProgram } from "./program_runner.js";
+import { onLanguageChange, say, sayEnd } from "../page/words.js";
 
 // A run's states, in the order they come:
 //   "loading"  the program downloads and compiles;
@@ -33,7 +35,7 @@ export class Run {
   // A run of `program` (an entry of programs.js, or the learner's build of
   // one: the entry with `build` "edited" and `load`, which gives what
   // loadProgram does) on `screen`
-  // (src/terminal/screen.js); `onChange` is told of each change of its state, and
+  // (src/terminal/terminal_view.js); `onChange` is told of each change of its state, and
   // `onDialogue` of the dialogue as text: what the program writes and each
   // line sent to it as the user finished it, without the keys that edited
   // it.
@@ -132,6 +134,61 @@ export class Run {
     if (this.state !== "ended") {
       this.state = state;
       this.#onChange(this);
+    }
+  }
+}
+
+// The state of the run on the terminal as the page shows it: #status, to
+// people in its text and to tests in data-state, data-reads, data-program
+// and data-build (src/main.js lists them), and the button that runs the
+// program again once it has ended.
+export class RunStatus {
+  #status;
+  #runAgain;
+  #run = null;
+
+  // `status` is the element that tells the state, `runAgain` the button.
+  constructor({ status, runAgain }) {
+    this.#status = status;
+    this.#runAgain = runAgain;
+    onLanguageChange(() => this.#run && this.show(this.#run));
+  }
+
+  // Shows the state of `run` (src/run/run.js).
+  show(run) {
+    this.#run = run;
+    const { dataset } = this.#status;
+    dataset.program = run.name;
+    dataset.build = run.program.build ?? "original";
+    dataset.state = run.state;
+    dataset.reads = String(run.reads);
+    this.#status.textContent = run.ended ? sayEnd(run.end, run.name) : say(run.state);
+    this.#runAgain.hidden = !run.ended;
+  }
+}
+
+// The first prompt on screen: the frame that first shows a program waiting
+// for input is marked "enemy-first-prompt" for the page's benchmarks, and
+// what the page loads after the program waits for it.
+export class FirstPrompt {
+  shown; // resolves once the first prompt is on screen, or a run ended without one
+  #resolve;
+  #noted = false;
+
+  constructor() {
+    this.shown = new Promise((resolve) => (this.#resolve = resolve));
+  }
+
+  // Notes a change of `run`'s state (src/run/run.js).
+  note(run) {
+    if (!this.#noted && run.state === "waiting") {
+      this.#noted = true;
+      requestAnimationFrame(() => {
+        performance.mark("enemy-first-prompt");
+        setTimeout(this.#resolve); // what waits for it, in a task of its own
+      });
+    } else if (run.ended) {
+      this.#resolve(); // a program that never asked for input
     }
   }
 }

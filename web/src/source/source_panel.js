@@ -40,7 +40,7 @@ export class SourcePanel {
     editing.edit.addEventListener("click", async () => (await this.editing()).toggleEditing());
     this.#pathList = pathList;
     this.#wanted = wanted.then(() => inView(section));
-    this.#pathCodeLoaded = wanted
+    this.#pathCodeLoaded = this.#wanted
       .then(() =>
         Promise.all([
           import("./call_path.js"),

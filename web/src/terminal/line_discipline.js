@@ -79,7 +79,7 @@ async function keepPageResponsive() {
 const NOTHING = new Uint8Array(0);
 const encoder = new TextEncoder();
 
-// One run's line discipline. `screen` is where echoes go (src/terminal/screen.js);
+// One run's line discipline. `screen` is where echoes go (src/terminal/terminal_view.js);
 // `onWait` is told each time a read waits for the user, once everything
 // written before it is on the screen; `onInterrupt` is told of Ctrl-C;
 // `onSend` is told the text of each line sent, with its line end if any.
