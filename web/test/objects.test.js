@@ -10,11 +10,15 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { WASI } from "node:wasi";
-import { compiler } from "../tools/wasi_build.js";
+import { compilerIn } from "../tools/wasi_build.js";
 import { readModule } from "../src/source/wasm_module.js";
 import { wasmFrames } from "../src/source/call_path.js";
 import { viewTable } from "../src/objects/view_table.js";
 import { readObjects } from "../src/objects/read_objects.js";
+
+// The compiler as the site serves it (ENEMY_COMPILER).
+assert.ok(process.env.ENEMY_COMPILER, "ENEMY_COMPILER names the folder of the site's compiler");
+const compiler = await compilerIn(process.env.ENEMY_COMPILER);
 
 // A module of one function, (func (local i32 i32) <code>), and a global.
 function moduleWith(code) {
