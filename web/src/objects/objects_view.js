@@ -62,7 +62,7 @@ export class ObjectsView {
     this.#root = root;
     root.addEventListener("keydown", (event) => this.#key(event));
     root.addEventListener("click", (event) => {
-      const line = event.target.closest(".line");
+      const line = event.target.closest(".entry");
       if (line) {
         this.#focus(line.parentElement);
         this.#toggle(line.parentElement);
@@ -142,7 +142,7 @@ export class ObjectsView {
     const id = `objects-${(this.#ids += 1)}`;
     const line = element(
       "span",
-      { id, class: "line" },
+      { id, class: "entry" },
       element("span", { class: "name" }, value.name),
       " ",
       ...(text === null ? [] : [element("span", { class: "value" }, text), " "]),
@@ -170,7 +170,7 @@ export class ObjectsView {
             "data-runs": runs,
             "data-path": `${path}/${name}()`,
           },
-          element("span", { id: virtualId, class: "line virtual" }, `${name} → ${runs}`),
+          element("span", { id: virtualId, class: "entry virtual" }, `${name} → ${runs}`),
         );
       }),
       ...(value.children ?? []).map((child) => this.#value(child, path, shown)),
