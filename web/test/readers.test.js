@@ -300,7 +300,7 @@ test("the keyboard alone reaches every control, its focus shown, and leaves the 
     // From the top of the page, every control in order.
     await page.page.mouse.click(2, 2);
     const order = [];
-    for (let count = 0; count < 15; count++) {
+    for (let count = 0; count < 16; count++) {
       await page.press("Tab");
       const { name, shown } = await focused(page);
       assert.ok(shown, `the focus on ${name} is not shown`);
@@ -311,11 +311,13 @@ test("the keyboard alone reaches every control, its focus shown, and leaves the 
       "English",
       ..."one human pair array roster registry".split(" ").map((name) => `enemy_${name}`),
       "端末の入力",
-      // The path where the program waits, the button that starts editing,
-      // the tab of the file shown, and the file, which the tab names.
+      // The path where the program waits, the button that opens the
+      // objects, the one that starts editing, the tab of the file shown,
+      // and the file, which the tab names.
       "main",
       "EntryEnemies",
       "ReadNumber",
+      "オブジェクト",
       "編集",
       "main.cpp",
       "main.cpp",
