@@ -2,9 +2,11 @@
 // build made in the page: enemy_one's stats with the hit points just
 // typed, marked as changed at the next wait; enemy_roster's table of
 // CEnemy pointers with a humanoid and a bird, each its own class with its
-// own members and virtual functions, the third slot null; a learner's own
-// struct and local; and the values as a screen reader reads them. A
-// shipped program's view says how to get the objects.
+// own members and virtual functions, the third slot null; enemy_array's
+// two fixed arrays; enemy_registry's global table, class-wide counts and
+// `this` in CEnemyBird::Input; a learner's own struct and local; and the
+// values as a screen reader and the keyboard reach them. A shipped
+// program's view says how to get the objects.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before } from "node:test";
@@ -109,6 +111,71 @@ test(
     assert.deepEqual(table.human, ["10", "30"]);
     assert.deepEqual(table.bird, ["40", "60"]);
     assert.equal(table.input, "CEnemyBird::Input");
+    page.assertNoErrors();
+    await page.close();
+  },
+);
+
+test("enemy_array's two fixed arrays in main, element by element", EVERY_BROWSER, async () => {
+  const { page, status } = await builtPage("enemy_array");
+  const arrays = await objectsAt(page, status.reads, () =>
+    ["humans", "birds"].map((name) => {
+      const array = document.querySelector(
+        `#objects-view [data-scope="main"] [data-name="${name}"]`,
+      );
+      return {
+        type: array.dataset.type,
+        elements: [...array.querySelectorAll(":scope > [role=group] > [role=treeitem]")].map(
+          (element) => [
+            element.dataset.name,
+            element.dataset.type,
+            element.querySelector('[data-name="m_nHp"]').dataset.value,
+          ],
+        ),
+      };
+    }),
+  );
+  const three = [0, 1, 2].map((index) => [`[${index}]`, "CEnemyStats", "0"]);
+  assert.deepEqual(arrays, [
+    { type: "CEnemyStats [3]", elements: three },
+    { type: "CEnemyStats [3]", elements: three },
+  ]);
+  page.assertNoErrors();
+  await page.close();
+});
+
+test(
+  "enemy_registry's global table, the counts of each class, and this in CEnemyBird::Input",
+  EVERY_BROWSER,
+  async () => {
+    const { page, status } = await builtPage("enemy_registry");
+    await page.typeLines(["1", "10 20 30", "2", "40 50"], status);
+    // It waits for the bird's fly speed, in CEnemyBird::Input.
+    const seen = await objectsAt(page, status.reads + 4, () => {
+      const self = document.querySelector(
+        '#objects-view [data-scope="CEnemyBird::Input"] [data-name="this"]',
+      );
+      const table = document.querySelector(
+        '#objects-view [data-scope="globals"] [data-name="g_pEnemyTable"]',
+      );
+      const slot = (index) => table.querySelector(`[data-name="[${index}]"]`);
+      const count = (name) =>
+        document.querySelector(
+          `#objects-view [data-class-members="${name}"] [data-name="s_nCount"]`,
+        )?.dataset.value;
+      return {
+        self: [self.dataset.dynamicType, self.querySelector('[data-name="m_nHp"]').dataset.value],
+        table: [0, 1, 2].map(
+          (index) => slot(index).dataset.dynamicType ?? slot(index).dataset.value,
+        ),
+        counts: ["CEnemy", "CEnemyHuman", "CEnemyBird"].map(count),
+      };
+    });
+    assert.deepEqual(seen, {
+      self: ["CEnemyBird", "40"],
+      table: ["CEnemyHuman", "CEnemyBird", "null"],
+      counts: ["2", "1", "1"],
+    });
     page.assertNoErrors();
     await page.close();
   },
