@@ -247,6 +247,8 @@ test(
   EVERY_BROWSER,
   async () => {
     const page = await browser.freshPage({ language: "en" });
+    const fetched = [];
+    page.page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
     await page.start("enemy_one");
     await page.page.click("#objects");
     await page.page.waitForFunction(() =>
@@ -255,6 +257,11 @@ test(
     assert.equal(
       await page.page.$eval("#objects", (button) => button.getAttribute("aria-pressed")),
       "true",
+    );
+    // The view of a shipped program fetches no compiler.
+    assert.deepEqual(
+      fetched.filter((path) => path.includes("/compiler/")),
+      [],
     );
     page.assertNoErrors();
     await page.close();
