@@ -146,7 +146,9 @@ export function say(key, ...args) {
 }
 
 // How a run ended (`end`, as src/run/run.js and src/check/check.js tell
-// it), in the page's words; `name` is its program's.
+// it), in the page's words; `name` is its program's. The ends only a check
+// makes, timedOut and tooLong, are said in words that load with the edit
+// panel (src/page/edit_words.js), as the check does.
 export function sayEnd(end, name) {
   if (end.error) {
     return say("couldNotRun", name, end.error.message);
