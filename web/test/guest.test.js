@@ -84,7 +84,7 @@ test("a link's edits are a guest: the learner's own stay, and come back when it 
     await page.page.click("#keep-link");
     assert.equal(await asked, EDIT_WORDS.en.keepLinkReplaces("enemy_one"));
     await page.page.waitForFunction(
-      (note) => document.getElementById("share-note").textContent === note,
+      (note) => document.getElementById("share-note")?.textContent === note,
       {},
       answer === "accept" ? EDIT_WORDS.en.linkKept : EDIT_WORDS.en.linkNotKept,
     );
@@ -104,7 +104,7 @@ test("a link beyond a lesson's size is refused, and the page says why", async ()
   const data = deflateRawSync(huge).toString("base64url");
   await openLink(page, data);
   await page.page.waitForFunction(
-    (note) => document.getElementById("share-note").textContent === note,
+    (note) => document.getElementById("share-note")?.textContent === note,
     {},
     EDIT_WORDS.en.linkMalformed(EDIT_WORDS.en.linkFileSize),
   );
