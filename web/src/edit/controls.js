@@ -1,25 +1,13 @@
 // The edit panel's controls: made when the learner first edits, in the
 // bar beside #edit and #restore, under it and under the source's panel,
 // with their style (edit.css) loaded first.
-
-// Loads the panel's style; resolves once it is in, or could not be (the
-// controls work unstyled).
-function loadStyle() {
-  return new Promise((resolve) => {
-    const style = document.createElement("link");
-    style.rel = "stylesheet";
-    style.href = new URL("../../edit.css", import.meta.url).href;
-    style.addEventListener("load", resolve);
-    style.addEventListener("error", resolve);
-    document.head.append(style);
-  });
-}
+import { loadStyle } from "../page/stylesheet.js";
 
 // Makes the controls beside those of `elements` ({ bar, edit, panel }, as
 // src/edit/editing.js has them), once their style is in, with their words
 // filled in by `fillWords`. Resolves to them all, by name.
 export async function makeControls({ bar, edit, panel }, fillWords) {
-  await loadStyle();
+  await loadStyle(new URL("../../edit.css", import.meta.url));
   bar.insertAdjacentHTML(
     "beforeend",
     `<button id="build" type="button" data-words="build"></button>

@@ -3,6 +3,7 @@
 // points into), versions 4 and 5: the tree of debugging information
 // entries of each compilation unit, with the attributes the view of a
 // program's objects needs decoded and the others read past.
+import { Reader } from "../source/wasm_module.js";
 
 // The tags this reader names; any other keeps its number.
 const TAGS = {
@@ -115,16 +116,16 @@ export const ENCODINGS = {
   0x10: "UTF",
 };
 
-// Reads the little-endian data of a section.
-class Cursor {
+// Reads the little-endian data of a section, and its LEB128 numbers as the
+// module's reader does.
+class Cursor extends Reader {
   constructor(bytes, at = 0) {
-    this.bytes = bytes;
+    super(bytes, at);
     this.view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    this.at = at;
   }
 
   u8() {
-    return this.view.getUint8(this.at++);
+    return this.byte();
   }
 
   u16() {
@@ -147,28 +148,6 @@ class Cursor {
   u64() {
     const low = this.u32();
     return low + this.u32() * 2 ** 32;
-  }
-
-  unsigned() {
-    let value = 0;
-    for (let scale = 1; ; scale *= 128) {
-      const byte = this.u8();
-      value += (byte & 0x7f) * scale;
-      if (byte < 0x80) {
-        return value;
-      }
-    }
-  }
-
-  signed() {
-    let value = 0;
-    for (let scale = 1; ; scale *= 128) {
-      const byte = this.u8();
-      value += (byte & 0x7f) * scale;
-      if (byte < 0x80) {
-        return byte & 0x40 ? value - scale * 128 : value;
-      }
-    }
   }
 
   bytesOf(length) {

@@ -15,23 +15,10 @@
 // shows, as #call-path's does. The view and its style load when it is
 // first opened.
 import { OBJECTS_WORDS } from "../page/objects_words.js";
+import { loadStyle } from "../page/stylesheet.js";
 import { addWords, say } from "../page/words.js";
 
 addWords(OBJECTS_WORDS);
-
-// Loads the view's style once; resolves when it is in, or could not be.
-let styled = null;
-function loadStyle() {
-  styled ??= new Promise((resolve) => {
-    const style = document.createElement("link");
-    style.rel = "stylesheet";
-    style.href = new URL("../../objects.css", import.meta.url).href;
-    style.addEventListener("load", resolve);
-    style.addEventListener("error", resolve);
-    document.head.append(style);
-  });
-  return styled;
-}
 
 // An element `tag` with `attributes` and `children` (text or elements).
 function element(tag, attributes = {}, ...children) {
@@ -54,7 +41,7 @@ export class ObjectsView {
   // Shows the objects in `root`, once its style is in: create() gives the
   // view.
   static async create(root) {
-    await loadStyle();
+    await loadStyle(new URL("../../objects.css", import.meta.url));
     return new ObjectsView(root);
   }
 

@@ -11,10 +11,12 @@ const SECTION = { custom: 0, import: 2, element: 9, code: 10, data: 11 };
 const IMPORT = { function: 0, table: 1, memory: 2, global: 3 };
 const HAS_MAXIMUM = 1; // the flag of limits that hold a maximum
 
-class Reader {
-  constructor(bytes) {
+// Reads a module's bytes, or a section's, from `at` on: its bytes and its
+// LEB128 numbers.
+export class Reader {
+  constructor(bytes, at = 0) {
     this.bytes = bytes;
-    this.at = 0;
+    this.at = at;
   }
 
   byte() {
