@@ -1,12 +1,14 @@
-// The program's objects as the page shows them at each wait, read from a
-// build made in the page: enemy_one's stats with the hit points just
-// typed, marked as changed at the next wait; enemy_roster's table of
-// CEnemy pointers with a humanoid and a bird, each its own class with its
-// own members and virtual functions, the third slot null; enemy_array's
-// two fixed arrays; enemy_registry's global table, class-wide counts and
-// `this` in CEnemyBird::Input; a learner's own struct and local; and the
-// values as a screen reader and the keyboard reach them. A shipped
-// program's view says how to get the objects.
+// The program's objects as the page shows them at each wait, read from the
+// shipped programs' inspectable builds, with no compiler fetched:
+// enemy_one's stats with the hit points just typed, marked as changed at
+// the next wait; enemy_roster's table of CEnemy pointers with a humanoid
+// and a bird, each its own class with its own members and virtual
+// functions, the third slot null; enemy_array's two fixed arrays;
+// enemy_registry's global table, class-wide counts and `this` in
+// CEnemyBird::Input; the view opened halfway through a dialogue, landing
+// at the same wait with the same screen. And from a build made in the
+// page: a learner's own struct and local, with the values as a screen
+// reader and the keyboard reach them.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before } from "node:test";
@@ -35,6 +37,24 @@ async function builtPage(program, source = null) {
   return { page, status };
 }
 
+// A page of a fresh profile on the shipped `program`, waiting for its
+// first line, with the objects' view open; `fetched()` asserts that it
+// fetched no part of the compiler.
+async function shippedPage(program) {
+  const page = await browser.freshPage({ language: "en" });
+  const fetched = [];
+  page.page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
+  const status = await page.start(program);
+  await page.page.click("#objects");
+  await page.page.focus(".xterm-helper-textarea");
+  const noCompiler = () =>
+    assert.deepEqual(
+      fetched.filter((path) => path.includes("/compiler/")),
+      [],
+    );
+  return { page, status, noCompiler };
+}
+
 // Waits until the view shows the wait `wait` (counted from 1) and returns
 // what `read` reads of it in the page.
 async function objectsAt(page, wait, read) {
@@ -47,7 +67,7 @@ test(
   "enemy_one's stats, with the hit points just typed marked as changed",
   EVERY_BROWSER,
   async () => {
-    const { page, status } = await builtPage("enemy_one");
+    const { page, status, noCompiler } = await shippedPage("enemy_one");
     const stats = () => {
       const value = (name) =>
         document.querySelector(
@@ -71,6 +91,7 @@ test(
       hp: "120",
       changed: "true",
     });
+    noCompiler();
     page.assertNoErrors();
     await page.close();
   },
@@ -80,7 +101,7 @@ test(
   "enemy_roster's table: a humanoid and a bird, each its own class, and a null",
   EVERY_BROWSER,
   async () => {
-    const { page, status } = await builtPage("enemy_roster");
+    const { page, status, noCompiler } = await shippedPage("enemy_roster");
     await page.typeLines(["1", "10 20 30", "2", "40 50 60"], status);
     const table = await objectsAt(page, status.reads + 4, () => {
       const slot = (index) =>
@@ -111,13 +132,14 @@ test(
     assert.deepEqual(table.human, ["10", "30"]);
     assert.deepEqual(table.bird, ["40", "60"]);
     assert.equal(table.input, "CEnemyBird::Input");
+    noCompiler();
     page.assertNoErrors();
     await page.close();
   },
 );
 
 test("enemy_array's two fixed arrays in main, element by element", EVERY_BROWSER, async () => {
-  const { page, status } = await builtPage("enemy_array");
+  const { page, status, noCompiler } = await shippedPage("enemy_array");
   const arrays = await objectsAt(page, status.reads, () =>
     ["humans", "birds"].map((name) => {
       const array = document.querySelector(
@@ -140,6 +162,7 @@ test("enemy_array's two fixed arrays in main, element by element", EVERY_BROWSER
     { type: "CEnemyStats [3]", elements: three },
     { type: "CEnemyStats [3]", elements: three },
   ]);
+  noCompiler();
   page.assertNoErrors();
   await page.close();
 });
@@ -148,7 +171,7 @@ test(
   "enemy_registry's global table, the counts of each class, and this in CEnemyBird::Input",
   EVERY_BROWSER,
   async () => {
-    const { page, status } = await builtPage("enemy_registry");
+    const { page, status, noCompiler } = await shippedPage("enemy_registry");
     await page.typeLines(["1", "10 20 30", "2", "40 50"], status);
     // It waits for the bird's fly speed, in CEnemyBird::Input.
     const seen = await objectsAt(page, status.reads + 4, () => {
@@ -176,6 +199,7 @@ test(
       table: ["CEnemyHuman", "CEnemyBird", "null"],
       counts: ["2", "1", "1"],
     });
+    noCompiler();
     page.assertNoErrors();
     await page.close();
   },
@@ -243,26 +267,72 @@ test(
 );
 
 test(
-  "a shipped program's view says that the objects come from a build made in the page",
+  "the view opened halfway through a dialogue lands at the same wait with the same screen, and the next run starts there",
   EVERY_BROWSER,
   async () => {
+    const lines = ["1", "10 20 30", "2", "40 50 60"];
+    // The dialogue as the shipped program alone shows it.
+    const alone = await browser.freshPage({ language: "en" });
+    let status = await alone.typeLines(lines.slice(0, 2), await alone.start("enemy_roster"));
+    const screenAt = await alone.screen();
+    status = await alone.typeLines(lines.slice(2), status);
+    const screenAfter = await alone.screen();
+    await alone.close();
+
     const page = await browser.freshPage({ language: "en" });
     const fetched = [];
     page.page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
-    await page.start("enemy_one");
+    const atWait = await page.typeLines(lines.slice(0, 2), await page.start("enemy_roster"));
+    const callPath = (reads) =>
+      page.page.waitForFunction(
+        (wait) => {
+          const path = document.querySelector(`#call-path[data-reads="${wait}"]`);
+          const steps = [...(path?.querySelectorAll("button") ?? [])];
+          return steps.length > 0 && steps.map((step) => step.textContent).join(" > ");
+        },
+        {},
+        reads,
+      );
+    const shippedPath = await (await callPath(atWait.reads)).jsonValue();
     await page.page.click("#objects");
-    await page.page.waitForFunction(() =>
-      document.querySelector("#objects-view .objects-note")?.textContent.includes("Build and run"),
+    await page.page.focus(".xterm-helper-textarea");
+    const human = await objectsAt(
+      page,
+      atWait.reads,
+      () =>
+        document.querySelector(
+          '#objects-view [data-scope="main"] [data-name="table"] [data-name="[0]"]',
+        ).dataset.dynamicType,
     );
-    assert.equal(
-      await page.page.$eval("#objects", (button) => button.getAttribute("aria-pressed")),
-      "true",
+    assert.equal(human, "CEnemyHuman");
+    assert.deepEqual(await page.status(), atWait);
+    assert.deepEqual(await page.screen(), screenAt);
+    // The call path reads the inspectable build's own line table.
+    assert.equal(await (await callPath(atWait.reads)).jsonValue(), shippedPath);
+    // The run goes on from there on the inspectable build.
+    const end = await page.typeLines(lines.slice(2), atWait);
+    assert.deepEqual(await page.screen(), screenAfter);
+    assert.equal(end.reads, status.reads);
+    const bird = await objectsAt(
+      page,
+      end.reads,
+      () =>
+        document.querySelector(
+          '#objects-view [data-scope="main"] [data-name="table"] [data-name="[1]"]',
+        ).dataset.dynamicType,
     );
-    // The view of a shipped program fetches no compiler.
+    assert.equal(bird, "CEnemyBird");
+    // Run again, the program starts on it: the first wait shows its objects.
+    await page.control("c");
+    await page.waitForEnd();
+    await page.press("Enter");
+    await objectsAt(page, 1, () => true);
+    assert.equal(await page.page.$eval("#status", (element) => element.dataset.build), "original");
     assert.deepEqual(
       fetched.filter((path) => path.includes("/compiler/")),
       [],
     );
+    assert.ok(fetched.some((path) => path.endsWith("/enemy_roster.view.json")));
     page.assertNoErrors();
     await page.close();
   },

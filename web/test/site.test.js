@@ -95,6 +95,7 @@ const FOLDERS = {
   rows: "checked",
   wasi: "library",
   compiler: "clang",
+  inspect: "looked",
 };
 // Two programs that share a library's header.
 const PROGRAMS = ["p", "q"].map((name) => ({
@@ -103,6 +104,11 @@ const PROGRAMS = ["p", "q"].map((name) => ({
   wasm: `built/${name}.wasm`,
   lineTable: `built/${name}.lines.json`,
   rows: `checked/${name}.json`,
+  inspectable: {
+    wasm: `looked/${name}.wasm`,
+    viewTable: `looked/${name}.view.json`,
+    lineTable: `looked/${name}.lines.json`,
+  },
   files: [
     { path: `programs/${name}/main.cpp`, address: `shown/programs/${name}/main.cpp` },
     { path: "shared/x.h", address: "shown/shared/x.h" },
@@ -136,7 +142,8 @@ const PAGE = {
   "src/e.js": "",
   "src/page/service_worker.js": "",
   // What only a learner's build fetches: the compiler, and the library
-  // built ahead with its headers and sources.
+  // built ahead with its headers and sources; and what only the view of a
+  // program's objects fetches.
   "clang/bundle.js": "",
   "clang/llvm.wasm": "",
   "library/build.json": JSON.stringify({
@@ -187,6 +194,12 @@ test("the site: the page's modules as they import each other, with the workers t
       "library/y.o",
       "shown/shared/z.h",
       "shown/shared/y.cpp",
+      "looked/p.wasm",
+      "looked/p.view.json",
+      "looked/p.lines.json",
+      "looked/q.wasm",
+      "looked/q.view.json",
+      "looked/q.lines.json",
     ]);
   } finally {
     await rm(page, { recursive: true });

@@ -141,7 +141,8 @@ function folderOf(folders, name) {
 // preloads, programs, files, later }: its index.html as written, the
 // module its script runs, the style sheets it links, the modules to
 // preload, programs.js's programs, all the site's files and those it
-// serves for a learner's build (laterFiles), relative to the page folder.
+// serves only once they are asked for (laterFiles), relative to the page
+// folder.
 export async function siteOf(page) {
   const html = await readFile(join(page, "index.html"), "utf8");
   const stylesheets = each(html, /<link rel="stylesheet" href="([^"]+)"/g);
@@ -168,17 +169,18 @@ export async function siteOf(page) {
   const files = [
     ...new Set(["index.html", ...stylesheets, ...graph.stylesheets, ...modules, ...programFiles]),
   ];
-  const later = (await laterFiles(page, FOLDERS)).filter((file) => !files.includes(file));
+  const later = (await laterFiles(page, FOLDERS, programs)).filter((file) => !files.includes(file));
   [...files, ...later].forEach(fileType);
   return { html, entry, stylesheets, preloads, programs, files, later };
 }
 
-// The files the site serves only once the learner builds an edit, which
-// the service worker keeps as they are first fetched rather than all at
-// once: the compiler, as its folder holds it, and the library as the
-// compiler built it ahead (wasi/build.json), with its objects, headers
-// and sources.
-async function laterFiles(page, folders) {
+// The files the site serves only once the learner builds an edit or opens
+// the view of a program's objects, which the service worker keeps as they
+// are first fetched rather than all at once: the compiler, as its folder
+// holds it; the library as the compiler built it ahead (wasi/build.json),
+// with its objects, headers and sources; and each program's inspectable
+// build with its tables.
+async function laterFiles(page, folders, programs) {
   const [compiler, wasi, sources] = ["compiler", "wasi", "sources"].map((name) =>
     folderOf(folders, name),
   );
@@ -189,6 +191,7 @@ async function laterFiles(page, folders) {
     `${wasi}/build.json`,
     ...Object.values(library.objects).map((object) => `${wasi}/${object}`),
     ...[...library.headers, ...Object.keys(library.objects)].map((path) => `${sources}/${path}`),
+    ...programs.flatMap(({ inspectable }) => Object.values(inspectable)),
   ];
 }
 

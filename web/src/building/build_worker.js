@@ -13,17 +13,9 @@
 // the compiler's warnings) and then { lineTable } (as
 // src/source/line_table_format.js encodes it), both tables derived from
 // the build's own debug information; or { failed: said }.
-import {
-  buildLineTable,
-  linesOfCalls,
-  namedFunctions,
-  symbolizerAddresses,
-} from "../source/line_table_build.js";
-import { FOLDERS } from "../../programs.js";
-import { encodeLineTable } from "../source/line_table_format.js";
 import { BuildFailed, Compiler, fileAt, withFile } from "./wasi_compiler.js";
-import { readModule } from "../source/wasm_module.js";
-import { viewTable } from "../objects/view_table.js";
+import { lineTableOf, viewTableOf } from "./program_tables.js";
+import { FOLDERS } from "../../programs.js";
 
 // Where the site keeps the compiler, the library's objects and its sources.
 const COMPILER = new URL(`../../${FOLDERS.compiler}/bundle.js`, import.meta.url);
@@ -68,40 +60,6 @@ async function objectOf(tree, source, headersKey, said) {
   return compiled.get(source).object;
 }
 
-// The line table of `wasm`, a build whose sources are the paths `sources`,
-// for the page that shows the files `lesson`.
-async function lineTableOf(wasm, sources, lesson) {
-  const module = readModule(wasm);
-  const tree = { "program.wasm": wasm };
-  // The compiler ran in "/", on the sources' paths.
-  const projectPath = (file) => {
-    const path = file.replace(/^\/+/, "");
-    return sources.has(path) ? path : null;
-  };
-  const symbolized = await compiler.tool(
-    "symbolizer",
-    ["--obj=program.wasm", "--output-style=JSON", ...symbolizerAddresses(module)],
-    tree,
-  );
-  const table = buildLineTable({
-    sourceCalls: linesOfCalls(module, symbolized, projectPath),
-    shippedFunctions: namedFunctions(module, (index) => module.names.get(index)),
-    lessonFiles: new Set(lesson),
-    declarations: new Map(),
-  });
-  return encodeLineTable(table);
-}
-
-// The view table of `wasm`, or null: a build whose debug information the
-// reader does not follow still runs, without its objects shown.
-function viewTableOf(wasm) {
-  try {
-    return viewTable(wasm);
-  } catch {
-    return null;
-  }
-}
-
 async function build({ main, edits, lesson }) {
   if (compiler === null) {
     const yowasp = await import(COMPILER.href);
@@ -138,7 +96,7 @@ async function build({ main, edits, lesson }) {
   // it.
   self.postMessage({ built: wasm.slice(), viewTable: viewTableOf(wasm), said: said.join("") });
   const sources = new Set([main, ...library.build.headers, ...Object.keys(library.objects)]);
-  self.postMessage({ lineTable: await lineTableOf(wasm, sources, lesson) });
+  self.postMessage({ lineTable: await lineTableOf(compiler, wasm, sources, lesson) });
 }
 
 self.addEventListener("message", async ({ data }) => {

@@ -59,7 +59,8 @@ export class ObjectsView {
 
   // Shows the objects of `run` (src/run/run.js) where it waits: those its
   // program read as it began to wait, where it can; else why there are
-  // none. While it works, the last wait's stay.
+  // none: a shipped program's are read once its inspectable build takes
+  // its place. While it works, the last wait's stay.
   showRun(run) {
     if (run.state === "waiting") {
       this.#root.dataset.reads = String(run.reads);
@@ -67,10 +68,16 @@ export class ObjectsView {
     if (run.state === "waiting" && run.objects) {
       this.show(run.objects);
     } else if (run.state === "waiting") {
-      this.show(null, say(run.program.build === "edited" ? "objectsNone" : "objectsNeedBuild"));
+      const inspectable = run.program.build === "edited" || run.program.shipped;
+      this.show(null, say(inspectable ? "objectsNone" : "objectsLoading"));
     } else if (this.#previous.size === 0) {
       this.show(null, say("objectsAtWait"));
     }
+  }
+
+  // Says that the build the objects are read from could not load.
+  unavailable() {
+    this.show(null, say("objectsUnavailable"));
   }
 
   // Shows `objects`, read at a wait ({ scopes, globals, classMembers }, as

@@ -22,8 +22,9 @@ export const OBJECTS_WORDS = {
     objectsIs: (name) => `実体は ${name}`,
     objectsNote: (note) => `(${NOTES.ja[note] ?? note})`,
     objectsAtWait: "プログラムが入力を待つたびに、そのときのオブジェクトを表示します。",
-    objectsNeedBuild:
-      "オブジェクトは、ページでビルドしたプログラムのメモリから読みます。「編集」から「ビルドして実行」を押してください。",
+    objectsLoading: "オブジェクトを読むためのビルドを読み込んでいます…",
+    objectsUnavailable:
+      "オブジェクトを読むためのビルドを読み込めませんでした。表示を開き直すと、もう一度読み込みます。",
     objectsNone: "このビルドからはオブジェクトを読めません。",
   },
   en: {
@@ -32,8 +33,9 @@ export const OBJECTS_WORDS = {
     objectsIs: (name) => `really a ${name}`,
     objectsNote: (note) => `(${NOTES.en[note] ?? note})`,
     objectsAtWait: "Whenever the program waits for input, its objects are shown here.",
-    objectsNeedBuild:
-      "The objects are read from the memory of a build made in the page: press Edit, then Build and run.",
+    objectsLoading: "Loading the build the objects are read from…",
+    objectsUnavailable:
+      "The build the objects are read from could not load. Open the view again to try once more.",
     objectsNone: "No objects can be read from this build.",
   },
 };

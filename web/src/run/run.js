@@ -30,7 +30,11 @@ export class Run {
   #onChange;
   #onDialogue;
   #discipline;
-  #stopProgram = () => {};
+  #execution = null; // the program running, as its run() gives it
+  #answers = []; // what each read of the program took, in order
+  #waiting = null; // while the program waits, the promise of its answer
+  #reading = null; // while a switch waits for the program to read, its wake
+  #switching = null; // the switch under way, if any
 
   // A run of `program` (an entry of programs.js, or the learner's build of
   // one: the entry with `build` "edited" and `load`, which gives what
@@ -72,24 +76,89 @@ export class Run {
         return; // stopped, by another run or by Ctrl-C, while it loaded
       }
       this.#set("running");
-      const execution = program.run({
-        terminal: true,
-        write: (text) => this.#write(text),
-        drained: () => this.#screen.drained(),
-        read: async (capacity, stack, objects = null) => {
-          this.stack = stack;
-          this.objects = objects;
-          const bytes = await this.#discipline.read(capacity);
-          this.#set("running");
-          return bytes;
-        },
-      });
-      this.#stopProgram = execution.stop;
-      await this.#finish(await execution.end);
+      await this.#follow(
+        program.run({
+          terminal: true,
+          write: (text) => this.#write(text),
+          drained: () => this.#screen.drained(),
+          read: (capacity, stack, objects) => this.#read(capacity, stack, objects),
+        }),
+      );
     } catch (error) {
       console.error(error);
       await this.#finish({ error });
     }
+  }
+
+  // Switches the run to `program`, another build of the same sources (an
+  // entry as the constructor takes), where it is: that build starts
+  // afresh and is given what each read took so far, while what it writes
+  // is dropped, since the screen shows it already; once it reads past
+  // them, at the read this run waits in, it takes the run's place and
+  // waits for the same line, and the run's state is told again. Resolves
+  // to whether it switched: not where the run ends first, nor where the
+  // build cannot load or ends before it gets there.
+  switchTo(program) {
+    this.#switching ??= this.#replay(program).finally(() => (this.#switching = null));
+    return this.#switching;
+  }
+
+  async #replay(program) {
+    let loaded;
+    try {
+      loaded = await program.load();
+    } catch (error) {
+      console.error(error);
+      return false;
+    }
+    let replayed = 0; // the reads answered again
+    let taken = null;
+    const took = new Promise((resolve) => (taken = resolve));
+    const execution = loaded.run({
+      terminal: true,
+      write: (text) => execution === this.#execution && this.#write(text),
+      drained: () => this.#screen.drained(),
+      read: async (capacity, stack, objects) => {
+        if (execution === this.#execution) {
+          return this.#read(capacity, stack, objects);
+        }
+        while (replayed === this.#answers.length && this.#waiting === null && this.end === null) {
+          await new Promise((resolve) => (this.#reading = resolve));
+        }
+        if (replayed < this.#answers.length) {
+          const answer = this.#answers[replayed];
+          if (answer.length > capacity) {
+            this.#answers.splice(
+              replayed,
+              1,
+              answer.subarray(0, capacity),
+              answer.subarray(capacity),
+            );
+          }
+          replayed += 1;
+          return this.#answers[replayed - 1];
+        }
+        if (this.end !== null) {
+          taken(false);
+          return new Promise(() => {});
+        }
+        // At the read this run waits in: the build takes its place.
+        this.#execution.stop();
+        this.program = program;
+        this.#follow(execution);
+        taken(true);
+        return this.#read(capacity, stack, objects);
+      },
+    });
+    execution.end.then(
+      () => taken(false),
+      () => taken(false),
+    );
+    const switched = await took;
+    if (!switched) {
+      execution.stop();
+    }
+    return switched;
   }
 
   // Takes what the terminal reports the user typed or pasted.
@@ -109,9 +178,43 @@ export class Run {
     this.#finish({ stopped: true });
   }
 
+  // Runs `execution` (what a program's run() gives) as the run's program
+  // to its end, unless another takes its place.
+  async #follow(execution) {
+    this.#execution = execution;
+    const end = await execution.end;
+    if (this.#execution === execution) {
+      await this.#finish(end);
+    }
+  }
+
+  // Answers a read of the program that runs: with the line the user
+  // sends, or, where a switch took over the read it waited in, that
+  // read's.
+  async #read(capacity, stack, objects = null) {
+    const execution = this.#execution;
+    this.stack = stack;
+    this.objects = objects;
+    if (this.#waiting === null) {
+      this.#waiting = this.#discipline.read(capacity);
+      this.#reading?.();
+    } else {
+      this.#set(this.state); // the same wait, read by another build
+    }
+    const bytes = await this.#waiting;
+    if (execution !== this.#execution) {
+      return new Promise(() => {}); // that program is gone
+    }
+    this.#waiting = null;
+    this.#answers.push(bytes);
+    this.#set("running");
+    return bytes;
+  }
+
   #halt() {
     this.#discipline.close();
-    this.#stopProgram();
+    this.#execution?.stop();
+    this.#reading?.();
   }
 
   async #finish(end) {

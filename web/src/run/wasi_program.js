@@ -2,6 +2,8 @@
 // (src/run/program_runner.js): each run a fresh process, here a Worker of its
 // own (src/run/wasi_worker.js), which the page can end at any moment.
 
+import { siteFile } from "../page/site_files.js";
+
 // The most memory a build may take: the compiler links each build with
 // this limit (src/building/wasi_compiler.js).
 export const MEMORY_LIMIT = 256 * 1024 * 1024;
@@ -16,6 +18,34 @@ const NEAR_LIMIT = MEMORY_LIMIT - 16 * 1024 * 1024;
 export async function wasiProgram(wasm, viewTable = null) {
   const module = await WebAssembly.compile(wasm);
   return { run: (io) => runBuild(module, io, wasm, viewTable) };
+}
+
+// The inspectable build of `program`, a shipped program (an entry of
+// programs.js), as a run takes it (src/run/run.js): the same entry, its
+// `load` giving the build with its view table, `builtLineTable` the
+// promise of its line table, and `shipped` the entry itself. Its files are
+// fetched when it first loads, or its line table is first asked for.
+export function inspectableBuild(program) {
+  const { wasm, viewTable, lineTable } = program.inspectable;
+  const json = (address) => siteFile(address).then((response) => response.json());
+  let loading = null;
+  let table = null;
+  return {
+    ...program,
+    shipped: program,
+    load() {
+      loading ??= Promise.all([
+        siteFile(wasm).then((response) => response.arrayBuffer()),
+        json(viewTable),
+      ]).then(([bytes, view]) => wasiProgram(new Uint8Array(bytes), view));
+      loading.catch(() => (loading = null));
+      return loading;
+    },
+    get builtLineTable() {
+      table ??= json(lineTable);
+      return table;
+    },
+  };
 }
 
 // The name of the function `index` of `wasm`, as the page shows it.

@@ -133,10 +133,11 @@ export class SourcePanel {
   }
 
   // The line table of `program`'s run, decoded, or null while it cannot be.
-  // A learner's build brings the promise of its own, which comes after the
-  // build: the path is shown once it is in.
+  // A learner's build, and a program's inspectable one, bring the promise
+  // of their own, which comes after the build: the path is shown once it
+  // is in.
   #tableOf(program) {
-    if (program.build !== "edited") {
+    if (program.builtLineTable === undefined) {
       return this.#tables.get(program.name)?.table ?? null;
     }
     if (!this.#builtTables.has(program)) {
