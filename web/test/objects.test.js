@@ -122,6 +122,7 @@ Base* g_apTable[2];
 Base* g_pNothing = nullptr;
 Point g_aPoints[3] = {{1, -2}, {3, 4}, {5, 6}};
 const char* g_pszName = "abc";
+char g_acBuffer[4096] = "hello";
 double g_dRate = 1.5;
 Node g_ring = {1, &g_ring};
 int Wait(const Base* enemy, int times);
@@ -144,8 +145,8 @@ int main() {
   g_apTable[0] = new Derived;
   g_aEnemies[1].m_nAttack = 9;
   Base& ref = derived;
-  printf("%p %d %s %g %d %d %g\\n", static_cast<void*>(g_pNothing), g_aPoints[1].y, g_pszName, g_dRate,
-         g_ring.value, g_eKind, g_local.b);
+  printf("%p %d %s %s %g %d %d %g\\n", static_cast<void*>(g_pNothing), g_aPoints[1].y, g_pszName,
+         g_acBuffer, g_dRate, g_ring.value, g_eKind, g_local.b);
   return g_pfnWait(&ref, 1) > 1000;
 }
 `;
@@ -278,6 +279,7 @@ for (const [dwarf, flags] of [
         g_pNothing: "Base *",
         g_aPoints: "Point [3]",
         g_pszName: "const char *",
+        g_acBuffer: "char [4096]",
         g_dRate: "double",
         g_ring: "Node",
         g_pfnWait: "int (*)(const Base *, int)",
@@ -357,6 +359,9 @@ for (const [dwarf, flags] of [
       assert.equal(globals.get("g_pNothing").value, null);
       assert.deepEqual(globals.get("g_pNothing").children, []);
       assert.equal(globals.get("g_pszName").text, "abc");
+      // A buffer of characters longer than a string is read shows its text alone.
+      assert.equal(globals.get("g_acBuffer").text, "hello");
+      assert.deepEqual(globals.get("g_acBuffer").children, []);
       assert.equal(globals.get("g_pfnWait").function, "Wait");
       assert.equal(globals.get("g_eKind").value, "2");
       assert.equal(globals.get("g_eKind").enumerator, "kBird");

@@ -50,6 +50,7 @@ export class BuildControl {
       return null;
     }
     this.#set("loading", say("buildLoading"));
+    import("../run/wasi_program.js").then((module) => module.startRunAhead());
     try {
       const { build, stopBuild, BuildFailed, BuildStopped } = await import("./builder.js");
       this.#onBuilding(stopBuild);

@@ -48,6 +48,7 @@ export function withFile(tree, path, bytes) {
 export class Compiler {
   #yowasp;
   #loading = null;
+  #commands = new Map(); // the driver's commands, by the arguments they run
 
   constructor(yowasp) {
     this.#yowasp = yowasp;
@@ -92,7 +93,10 @@ export class Compiler {
   }
 
   // Runs clang++ with `args` on `tree`: { tree, said }, the files after the
-  // run and what the compiler wrote. A failure throws BuildFailed.
+  // run and what the compiler wrote. A failure throws BuildFailed. The
+  // driver's commands for `args` (what `clang++ -###` prints) are asked
+  // for once and kept, so that a build like an earlier one starts the
+  // compiler only for its compile and its link.
   async #clang(args, tree) {
     const decoder = new TextDecoder();
     let said = "";
@@ -100,12 +104,22 @@ export class Compiler {
       said += bytes === null ? decoder.decode() : decoder.decode(bytes, { stream: true });
     };
     await this.load();
+    const key = JSON.stringify(args);
     try {
-      const after = await this.#yowasp.runClang(["clang++", ...args], tree, {
-        stdout: collect,
-        stderr: collect,
-      });
-      return { tree: after, said };
+      if (!this.#commands.has(key)) {
+        await this.#yowasp.runLLVM(["clang++", "-###", ...args], tree, {
+          stdout: collect,
+          stderr: collect,
+        });
+        this.#commands.set(key, driverCommands(said));
+        said = "";
+      }
+      let files = tree;
+      for (const command of this.#commands.get(key)) {
+        files = await this.#yowasp.runLLVM(command, files, { stdout: collect, stderr: collect });
+      }
+      delete files.tmp;
+      return { tree: files, said };
     } catch (error) {
       if (error instanceof this.#yowasp.Exit) {
         throw new BuildFailed(`clang++ ${args.join(" ")}`, said);
@@ -113,4 +127,20 @@ export class Compiler {
       throw error;
     }
   }
+}
+
+// The commands the driver runs, from what `clang++ -###` printed: a line
+// each, every word quoted ("clang" "-cc1" ...) but for a bare one, a
+// quote, a dollar or a backslash within a word escaped, and an empty word
+// first where the driver would run the command in its own process.
+export function driverCommands(printed) {
+  return printed
+    .split("\n")
+    .filter((line) => line.startsWith(' "'))
+    .map((line) =>
+      [...line.matchAll(/ (?:([^ "]+)|"((?:[^"\\$]|\\["\\$])*)")/g)].map(
+        ([, bare, quoted]) => bare ?? quoted.replaceAll(/\\(["\\$])/g, "$1"),
+      ),
+    )
+    .map((words) => (words[0] === "" ? words.slice(1) : words));
 }

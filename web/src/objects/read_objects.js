@@ -13,7 +13,8 @@
 //   children  an object's base parts then members, an array's elements, a
 //             pointer's or reference's object (one)
 //   text      what a pointer to characters or an array of them holds, up
-//             to its first zero (the pointer then has no children)
+//             to its first zero (the pointer then has no children, nor an
+//             array longer than a string is read)
 //   enumerator  the name of an enumeration's value, where it has one
 //   function  for a function pointer, the function it calls, by its call
 //             path name
@@ -173,15 +174,19 @@ class ObjectReader {
     return [...bySlot.values()].sort((a, b) => a.slot - b.slot);
   }
 
+  // An array, element by element; one of characters with its text too,
+  // and a buffer of them longer than a string is read (a console's, say)
+  // with its text alone.
   array(shown, type, address, open, hops) {
     const element = this.actual(type.target);
-    const count = Math.min(type.count, MAX_ELEMENTS);
+    const characters = element.kind === "base" && CHARACTERS.has(element.encoding);
+    const count = characters && type.count > MAX_TEXT ? 0 : Math.min(type.count, MAX_ELEMENTS);
     const children = Array.from({ length: count }, (_, at) =>
       this.value(`[${at}]`, type.target, address + at * element.size, open, hops),
     );
     const result = { ...shown, children };
-    if (element.kind === "base" && CHARACTERS.has(element.encoding)) {
-      result.text = this.text(address, type.count);
+    if (characters) {
+      result.text = this.text(address, Math.min(type.count, MAX_TEXT));
     }
     return result;
   }

@@ -48,6 +48,24 @@ export function inspectableBuild(program) {
   };
 }
 
+// A run's worker, started: { worker, failed }, the promise of the error
+// it failed to start with, if it does.
+function startWorker() {
+  const worker = new Worker(new URL("./wasi_worker.js", import.meta.url), { type: "module" });
+  const failed = new Promise((resolve) =>
+    worker.addEventListener("error", (event) => resolve(new Error(event.message)), { once: true }),
+  );
+  return { worker, failed };
+}
+
+let ahead = null; // the next run's worker, where it was started ahead
+
+// Starts the next run's worker now, as a build begins, so that the run of
+// the build does not wait for its worker to load.
+export function startRunAhead() {
+  ahead ??= startWorker();
+}
+
 // The name of the function `index` of `wasm`, as the page shows it.
 async function functionName(wasm, index) {
   const [{ readModule }, { displayName }] = await Promise.all([
@@ -67,10 +85,11 @@ async function functionName(wasm, index) {
 // Returns the promise of how it ends, { status } or { trap, fn } or
 // { outOfMemory: true }, and `stop`, which ends the worker at once.
 function runBuild(module, { write, read, drained, terminal = false }, wasm, viewTable) {
-  const worker = new Worker(new URL("./wasi_worker.js", import.meta.url), { type: "module" });
+  const { worker, failed } = ahead ?? startWorker();
+  ahead = null;
   const decoder = new TextDecoder();
   const end = new Promise((resolve, reject) => {
-    worker.addEventListener("error", (event) => reject(new Error(event.message)));
+    failed.then(reject);
     worker.addEventListener("message", async ({ data }) => {
       if (data.write) {
         write(decoder.decode(data.write, { stream: true }));
