@@ -4,9 +4,10 @@
 # raw and compressed, the bytes and the time from navigation to the first
 # prompt on screen in headless Chromium, the longest main-thread task while
 # a paste is worked through, and Lighthouse's scores; then the learner's
-# builds (web/bench/edit_benchmark.js) and the check of a build against the
-# rows (web/bench/check_benchmark.js). Builds the page first; takes about
-# fourteen minutes on two cores. Not part of the test command.
+# builds (web/bench/edit_benchmark.js), the check of a build against the
+# rows (web/bench/check_benchmark.js) and the view of a program's objects
+# (web/bench/objects_benchmark.js). Builds the page first; takes about
+# sixteen minutes on two cores. Not part of the test command.
 #   scripts/benchmark-web.sh [runs per program, 15 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,3 +27,5 @@ echo
 node bench/edit_benchmark.js
 echo
 node bench/check_benchmark.js
+echo
+node bench/objects_benchmark.js

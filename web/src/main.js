@@ -120,60 +120,29 @@ stop.addEventListener("click", () => {
   }
 });
 
-// The program's objects as it waits, under #objects, loaded when first
-// opened. They are read from a program's inspectable build: opening the
-// view switches a shipped program's run to it where the run is, and while
-// the view is open, runs start on it.
+// The program's objects as it waits, under #objects: what shows them
+// loads when the view is first opened (src/run/inspection.js), and from
+// then on has its say in what each run of a shipped program runs.
 const objectsButton = element("objects");
-let objectsView = null; // the promise of the ObjectsView, once opened
-let inspectableBuild = null; // what makes a program's inspectable build, once loaded
-const inspectables = new Map(); // each shipped program's inspectable build, by name
-const objectsOpen = () => objectsButton.getAttribute("aria-pressed") === "true";
+let inspecting = null; // the promise of the Inspection, once asked for
+let inspection = null; // the Inspection, once loaded
 objectsButton.addEventListener("click", async () => {
-  const open = !objectsOpen();
+  const open = objectsButton.getAttribute("aria-pressed") !== "true";
   objectsButton.setAttribute("aria-pressed", String(open));
   element("objects-view").hidden = !open;
-  objectsView ??= import("./objects/objects_view.js").then(({ ObjectsView }) =>
-    ObjectsView.create(element("objects-view")),
+  inspecting ??= import("./run/inspection.js").then(({ Inspection }) =>
+    Inspection.create(element("objects-view")),
   );
-  showObjects(current);
-  ({ inspectableBuild } = await import("./run/wasi_program.js"));
-  const run = current;
-  if (objectsOpen() && !run.ended && run.program !== asRun(run.program)) {
-    if (!(await run.switchTo(asRun(run.program))) && !run.ended && run === current) {
-      (await objectsView).unavailable();
-    }
-  }
+  inspection = await inspecting;
+  inspection.show(objectsButton.getAttribute("aria-pressed") === "true", current);
 });
-function showObjects(run) {
-  if (objectsView !== null && objectsOpen()) {
-    objectsView.then((view) => view.showRun(run));
-  }
-}
-
-// `program` (an entry of programs.js, or a build of one) as a run takes
-// it now: a shipped program on its inspectable build while the objects
-// are shown, and on its own while they are not.
-function asRun(program) {
-  if (program.build === "edited") {
-    return program;
-  }
-  const shipped = program.shipped ?? program;
-  if (!objectsOpen() || inspectableBuild === null) {
-    return shipped;
-  }
-  if (!inspectables.has(shipped.name)) {
-    inspectables.set(shipped.name, inspectableBuild(shipped));
-  }
-  return inspectables.get(shipped.name);
-}
 
 // Shows each change of a run's state.
 function showRun(run) {
   runStatus.show(run);
   showStop();
   sourcePanel.update(run);
-  showObjects(run);
+  inspection?.showRun(run);
   firstPrompt.note(run);
 }
 
@@ -181,7 +150,7 @@ function showRun(run) {
 // on the terminal, and gives the place to type the focus unless `focus` is
 // false. A build of the program shown keeps the source as it is.
 function start(entry, focusInput = true) {
-  const program = asRun(entry);
+  const program = inspection?.asRun(entry) ?? entry;
   const { name } = program;
   const shown = current?.name === name && program.build === "edited";
   current?.stop();

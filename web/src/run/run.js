@@ -35,6 +35,7 @@ export class Run {
   #waiting = null; // while the program waits, the promise of its answer
   #reading = null; // while a switch waits for the program to read, its wake
   #switching = null; // the switch under way, if any
+  #halted = false; // whether the run was ended or stopped
 
   // A run of `program` (an entry of programs.js, or the learner's build of
   // one: the entry with `build` "edited" and `load`, which gives what
@@ -122,7 +123,7 @@ export class Run {
         if (execution === this.#execution) {
           return this.#read(capacity, stack, objects);
         }
-        while (replayed === this.#answers.length && this.#waiting === null && this.end === null) {
+        while (replayed === this.#answers.length && this.#waiting === null && !this.#halted) {
           await new Promise((resolve) => (this.#reading = resolve));
         }
         if (replayed < this.#answers.length) {
@@ -138,7 +139,7 @@ export class Run {
           replayed += 1;
           return this.#answers[replayed - 1];
         }
-        if (this.end !== null) {
+        if (this.#halted) {
           taken(false);
           return new Promise(() => {});
         }
@@ -212,6 +213,7 @@ export class Run {
   }
 
   #halt() {
+    this.#halted = true;
     this.#discipline.close();
     this.#execution?.stop();
     this.#reading?.();
