@@ -32,9 +32,10 @@ export default [
     languageOptions: { globals: globals.node },
   },
   // The tests and benchmarks hand functions to the page, where they run;
-  // the single file's stand-in for editing is a module of the page.
+  // the single file's stand-ins for editing and for the objects' view are
+  // modules of the page.
   {
-    files: ["test/**/*.js", "bench/**/*.js", "tools/single_file_editing.js"],
+    files: ["test/**/*.js", "bench/**/*.js", "tools/single_file_*.js"],
     languageOptions: { globals: globals.browser },
   },
 ];

@@ -26,6 +26,45 @@ test("after one visit, every program runs without a network", async () => {
   }
 });
 
+test("after a visit that opened the objects' view, it shows a shipped program's objects without a network", async () => {
+  const browser = await startBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.start("enemy_registry");
+    await page.page.evaluate(() => navigator.serviceWorker.ready);
+    await page.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.page.click("#objects");
+    await page.page.waitForSelector('#objects-view [data-scope="main"]');
+    await page.goOffline();
+    await page.page.reload();
+    await page.start("enemy_registry");
+    await page.page.click("#objects");
+    await page.page.waitForSelector(
+      '#objects-view [data-scope="globals"] [data-name="g_pEnemyTable"]',
+    );
+    page.assertNoErrors();
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the single file's objects' view says that the objects need the site, and the program goes on", async () => {
+  const browser = await startBrowser({ copy: "single-file" });
+  try {
+    const page = await browser.newPage({ language: "en" });
+    const status = await page.start("enemy_one");
+    await page.page.click("#objects");
+    await page.page.waitForFunction(() =>
+      document.getElementById("objects-view").textContent.includes("opened from its site"),
+    );
+    await page.page.focus(".xterm-helper-textarea");
+    assert.equal((await page.typeLines(["120"], status)).state, "waiting");
+    page.assertNoErrors();
+  } finally {
+    await browser.close();
+  }
+});
+
 // Chromium's report of each refusal, which the page's errors hold.
 const REFUSAL = /violates the following Content Security Policy directive/;
 

@@ -97,6 +97,10 @@ async function bundle(page, entry, programs) {
           builder.onResolve({ filter: /\/editing\.js$/ }, () => ({
             path: fileURLToPath(new URL("./single_file_editing.js", import.meta.url)),
           }));
+          // Nor does it show the objects: they need the site.
+          builder.onResolve({ filter: /\/inspection\.js$/ }, () => ({
+            path: fileURLToPath(new URL("./single_file_inspection.js", import.meta.url)),
+          }));
           builder.onLoad({ filter: /.*/, namespace: "embedded" }, () => ({
             contents: embeddedFiles(programs),
             resolveDir: page,
