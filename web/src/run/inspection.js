@@ -7,11 +7,16 @@
 import { ObjectsView } from "../objects/objects_view.js";
 import { inspectableBuild } from "./wasi_program.js";
 
+// How often a switch that has replayed every line looks again whether the
+// run waits for the next, while the program it takes over works.
+const RECHECK_MS = 10;
+
 export class Inspection {
   #view;
   #open = false;
   #run = null; // the run shown
   #builds = new Map(); // each shipped program's inspectable build, by name
+  #switching = new Map(); // each run being switched -> the promise of its switch
 
   // The inspection of the view in `root`, once its style is in.
   static async create(root) {
@@ -33,11 +38,72 @@ export class Inspection {
     this.showRun(run);
     const inspectable = this.asRun(run.program);
     if (inspectable !== run.program && !run.ended) {
-      const switched = await run.switchTo(inspectable);
+      if (!this.#switching.has(run)) {
+        const switching = this.#switch(run, inspectable);
+        this.#switching.set(run, switching);
+        switching.finally(() => this.#switching.delete(run));
+      }
+      const switched = await this.#switching.get(run);
       if (!switched && this.#open && this.#run === run && !run.ended) {
         this.#view.unavailable();
       }
     }
+  }
+
+  // Switches `run` to `program`, another build of the same sources, where
+  // it is: that build starts afresh and is given what each of the run's
+  // reads took so far, while what it writes is dropped, since the screen
+  // shows it already; once it reads past them, at the read the run waits
+  // in, it takes the run's place (Run.replace) and waits for the same line.
+  // Resolves to whether it switched: not where the run ends or gives the
+  // terminal to another first, nor where the build cannot load or ends
+  // before it gets there.
+  async #switch(run, program) {
+    let loaded;
+    try {
+      loaded = await program.load();
+    } catch (error) {
+      console.error(error);
+      return false;
+    }
+    const gone = () => run.ended || this.#run !== run;
+    let replayed = 0; // the reads answered again
+    let io = null; // the run's, once the build has its place
+    let taken;
+    const took = new Promise((resolve) => (taken = resolve));
+    const execution = loaded.run({
+      terminal: true,
+      write: (text) => io?.write(text),
+      drained: () => io?.drained(),
+      read: async (capacity, stack, objects) => {
+        while (io === null && replayed === run.answers.length && run.state !== "waiting") {
+          if (gone()) {
+            break;
+          }
+          await new Promise((resolve) => setTimeout(resolve, RECHECK_MS));
+        }
+        if (io === null && gone()) {
+          taken(false);
+          return new Promise(() => {});
+        }
+        if (io === null && replayed < run.answers.length) {
+          replayed += 1;
+          return run.answers[replayed - 1];
+        }
+        if (io === null) {
+          io = run.replace(program, execution);
+          taken(true);
+        }
+        return io.read(capacity, stack, objects);
+      },
+    });
+    const lost = () => taken(false);
+    execution.end.then(lost, lost);
+    const switched = await took;
+    if (!switched) {
+      execution.stop();
+    }
+    return switched;
   }
 
   // Shows each change of the state of `run`, while the view is open.

@@ -26,16 +26,13 @@ export class Run {
   stack = ""; // the stack trace of the latest read
   objects = null; // the program's objects at the latest read, where it reads them
   end = null;
+  answers = []; // what each read of the program took, in order
   #screen;
   #onChange;
   #onDialogue;
   #discipline;
   #execution = null; // the program running, as its run() gives it
-  #answers = []; // what each read of the program took, in order
   #waiting = null; // while the program waits, the promise of its answer
-  #reading = null; // while a switch waits for the program to read, its wake
-  #switching = null; // the switch under way, if any
-  #halted = false; // whether the run was ended or stopped
 
   // A run of `program` (an entry of programs.js, or the learner's build of
   // one: the entry with `build` "edited" and `load`, which gives what
@@ -77,89 +74,34 @@ export class Run {
         return; // stopped, by another run or by Ctrl-C, while it loaded
       }
       this.#set("running");
-      await this.#follow(
-        program.run({
-          terminal: true,
-          write: (text) => this.#write(text),
-          drained: () => this.#screen.drained(),
-          read: (capacity, stack, objects) => this.#read(capacity, stack, objects),
-        }),
-      );
+      await this.#follow(program.run(this.#io()));
     } catch (error) {
       console.error(error);
       await this.#finish({ error });
     }
   }
 
-  // Switches the run to `program`, another build of the same sources (an
-  // entry as the constructor takes), where it is: that build starts
-  // afresh and is given what each read took so far, while what it writes
-  // is dropped, since the screen shows it already; once it reads past
-  // them, at the read this run waits in, it takes the run's place and
-  // waits for the same line, and the run's state is told again. Resolves
-  // to whether it switched: not where the run ends first, nor where the
-  // build cannot load or ends before it gets there.
-  switchTo(program) {
-    this.#switching ??= this.#replay(program).finally(() => (this.#switching = null));
-    return this.#switching;
+  // Puts `execution` (what the run() of `program`, another build of the
+  // same sources, gives) in place of the program running, at the read
+  // that waits for the user (src/run/inspection.js makes it get there):
+  // the program running is ended where it waits, and the new one talks to
+  // the run, that read first, through what this returns, as a program's
+  // run() takes it.
+  replace(program, execution) {
+    this.#execution.stop();
+    this.program = program;
+    this.#follow(execution);
+    return this.#io();
   }
 
-  async #replay(program) {
-    let loaded;
-    try {
-      loaded = await program.load();
-    } catch (error) {
-      console.error(error);
-      return false;
-    }
-    let replayed = 0; // the reads answered again
-    let taken = null;
-    const took = new Promise((resolve) => (taken = resolve));
-    const execution = loaded.run({
+  // What a program's run() takes to talk to this run.
+  #io() {
+    return {
       terminal: true,
-      write: (text) => execution === this.#execution && this.#write(text),
+      write: (text) => this.#write(text),
       drained: () => this.#screen.drained(),
-      read: async (capacity, stack, objects) => {
-        if (execution === this.#execution) {
-          return this.#read(capacity, stack, objects);
-        }
-        while (replayed === this.#answers.length && this.#waiting === null && !this.#halted) {
-          await new Promise((resolve) => (this.#reading = resolve));
-        }
-        if (replayed < this.#answers.length) {
-          const answer = this.#answers[replayed];
-          if (answer.length > capacity) {
-            this.#answers.splice(
-              replayed,
-              1,
-              answer.subarray(0, capacity),
-              answer.subarray(capacity),
-            );
-          }
-          replayed += 1;
-          return this.#answers[replayed - 1];
-        }
-        if (this.#halted) {
-          taken(false);
-          return new Promise(() => {});
-        }
-        // At the read this run waits in: the build takes its place.
-        this.#execution.stop();
-        this.program = program;
-        this.#follow(execution);
-        taken(true);
-        return this.#read(capacity, stack, objects);
-      },
-    });
-    execution.end.then(
-      () => taken(false),
-      () => taken(false),
-    );
-    const switched = await took;
-    if (!switched) {
-      execution.stop();
-    }
-    return switched;
+      read: (capacity, stack, objects) => this.#read(capacity, stack, objects),
+    };
   }
 
   // Takes what the terminal reports the user typed or pasted.
@@ -189,16 +131,15 @@ export class Run {
     }
   }
 
-  // Answers a read of the program that runs: with the line the user
-  // sends, or, where a switch took over the read it waited in, that
-  // read's.
+  // Answers a read of the program that runs with the line the user
+  // sends: the read that waits, where another build took its place in it
+  // (replace).
   async #read(capacity, stack, objects = null) {
     const execution = this.#execution;
     this.stack = stack;
     this.objects = objects;
     if (this.#waiting === null) {
       this.#waiting = this.#discipline.read(capacity);
-      this.#reading?.();
     } else {
       this.#set(this.state); // the same wait, read by another build
     }
@@ -207,16 +148,14 @@ export class Run {
       return new Promise(() => {}); // that program is gone
     }
     this.#waiting = null;
-    this.#answers.push(bytes);
+    this.answers.push(bytes);
     this.#set("running");
     return bytes;
   }
 
   #halt() {
-    this.#halted = true;
     this.#discipline.close();
     this.#execution?.stop();
-    this.#reading?.();
   }
 
   async #finish(end) {
