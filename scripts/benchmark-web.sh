@@ -6,8 +6,8 @@
 # a paste is worked through, and Lighthouse's scores; then the learner's
 # builds (web/bench/edit_benchmark.js), the check of a build against the
 # rows (web/bench/check_benchmark.js) and the view of a program's objects
-# (web/bench/objects_benchmark.js). Builds the page first; takes about
-# sixteen minutes on two cores. Not part of the test command.
+# (web/bench/objects_benchmark.js). Builds the page first; takes fifteen
+# to twenty-five minutes on two cores. Not part of the test command.
 #   scripts/benchmark-web.sh [runs per program, 15 by default]
 set -euo pipefail
 cd "$(dirname "$0")/.."

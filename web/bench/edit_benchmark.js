@@ -6,16 +6,22 @@
 //   2. the compiler's first load and start in a new tab, its files in the
 //      service worker's cache: from Build to the compiling state;
 //   3. from Build to the edited program's first prompt once the compiler
-//      is loaded, per program (an edit of main.cpp, which is compiled);
+//      is loaded, per program (an edit of main.cpp, which is compiled),
+//      with the machine's own clang++ beside it: the same main.cpp
+//      compiled with the same options and linked with the library,
+//      compiled alike ahead (its POSIX platform part for the WASI one);
 //   4. the longest main-thread task while an edit that prints without end
 //      runs (Chromium reports the tasks over 50 ms; 0 for none).
 //   node web/bench/edit_benchmark.js [runs]
 // scripts/benchmark-web.sh runs it after web/bench/benchmark.js.
-import { readFile, stat } from "node:fs/promises";
-import { join } from "node:path";
+import { spawnSync } from "node:child_process";
+import { mkdtemp, readFile, rm, stat } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { median } from "../test/lighthouse.js";
 import { PROGRAMS, SITE, siteAddressOf, startBrowser } from "../test/page.js";
+import { COMPILER_FLAGS } from "../src/building/wasi_compiler.js";
 import { siteOf } from "../tools/build_site.js";
 import { longestTask } from "./long_tasks.js";
 
@@ -149,14 +155,48 @@ function buildToFirstPrompt(page) {
   );
 }
 
+// The machine's own clang++ on the same sources, with the same options:
+// nativeBuild(main) times the compile of `main` (a path in the project)
+// and the link of its object with the library's, in ms.
+const PROJECT = resolve(SITE, "../../..");
+const wasiBuild = JSON.parse(await readFile(join(SITE, FOLDERS.wasi, "build.json"), "utf8"));
+const nativeOptions = [
+  ...COMPILER_FLAGS,
+  ...wasiBuild.includes.map((folder) => `-I${join(PROJECT, folder)}`),
+  ...wasiBuild.flags,
+];
+const scratch = await mkdtemp(join(tmpdir(), "enemy-native-"));
+const clang = (args) => {
+  const started = performance.now();
+  const run = spawnSync("clang++", args, { encoding: "utf8" });
+  if (run.status !== 0) {
+    throw new Error(`clang++ ${args.join(" ")}:\n${run.stderr}`);
+  }
+  return performance.now() - started;
+};
+const libraryObjects = Object.keys(wasiBuild.objects).map((source, index) => {
+  const object = join(scratch, `${index}.o`);
+  const native = source.replace("platform_wasi.cpp", "platform_posix.cpp");
+  clang([...nativeOptions, "-c", join(PROJECT, native), "-o", object]);
+  return object;
+});
+function nativeBuild(main) {
+  const object = join(scratch, "main.o");
+  const compile = clang([...nativeOptions, "-c", join(PROJECT, main), "-o", object]);
+  const link = clang([object, ...libraryObjects, "-o", join(scratch, "program")]);
+  return { compile, link };
+}
+
 // From Build to the first prompt, the compiler loaded: each program's
-// main.cpp edited (a comment added), so that the build compiles it.
+// main.cpp edited (a comment added), so that the build compiles it; and
+// the native compile and link of the same main.cpp.
 console.log(
-  `From Build to the edited program's first prompt, the compiler loaded (ms, median / min / max of ${runs}):\n`,
+  `From Build to the edited program's first prompt, the compiler loaded (ms, median / min / max of ${runs}), and the machine's own clang++ (${spawnSync("clang++", ["--version"], { encoding: "utf8" }).stdout.split("\n")[0]}) compiling the same main.cpp with the same options and linking it with the library (ms, median of 7):\n`,
 );
-console.log(row(["program", "Build to first prompt"]));
-console.log(row(["---", "---:"]));
+console.log(row(["program", "Build to first prompt in the page", "native: compile + link"]));
+console.log(row(["---", "---:", "---:"]));
 const medians = [];
+const nativeMedians = [];
 for (const { name, files } of PROGRAMS) {
   const page = await editing(name, context);
   await buildUntil(page, "built"); // the compiler loaded, and the library
@@ -168,10 +208,25 @@ for (const { name, files } of PROGRAMS) {
     times.push(await buildToFirstPrompt(page));
   }
   await page.close();
+  const native = Array.from({ length: 7 }, () => nativeBuild(files[0].path));
+  const [compile, link] = ["compile", "link"].map((step) =>
+    median(native.map((each) => each[step])),
+  );
+  const total = median(native.map((each) => each.compile + each.link));
   medians.push(median(times));
-  console.log(row([`\`${name}\``, spread(times)]));
+  nativeMedians.push(total);
+  console.log(
+    row([
+      `\`${name}\``,
+      spread(times),
+      `${total.toFixed(0)} (${compile.toFixed(0)} + ${link.toFixed(0)})`,
+    ]),
+  );
 }
-console.log(`\nMedian over the six programs: ${median(medians).toFixed(0)} ms.`);
+await rm(scratch, { recursive: true });
+console.log(
+  `\nMedian over the six programs: ${median(medians).toFixed(0)} ms in the page, ${median(nativeMedians).toFixed(0)} ms natively (${(median(medians) / median(nativeMedians)).toFixed(1)} times).`,
+);
 
 // The longest main-thread task while an endless print runs, five seconds.
 const page = await editing("enemy_one", context);

@@ -4,11 +4,11 @@
 //      browser receives it (Brotli): the view's own files, and the
 //      program's inspectable build with its view and line tables;
 //   2. the switch: from a press of Objects on a shipped program waiting at
-//      its first prompt to the frame after its objects are shown, in a
+//      its first prompt to the frame that shows its objects drawn, in a
 //      fresh browser context (the inspectable build fetched from the local
 //      server, and the view's modules with it);
 //   3. from a wait to the view filled: from the status turning to waiting
-//      to the frame after the view shows that wait's objects, at each of
+//      to the frame that shows that wait's objects drawn, at each of
 //      the first waits of each program, every reply "1".
 //   node web/bench/objects_benchmark.js [runs]
 // scripts/benchmark-web.sh runs it after the builds' benchmark.
@@ -33,7 +33,8 @@ function viewFilled(reads, since) {
       const shown = view.dataset.reads === String(reads + 1) && view.querySelector("[data-scope]");
       if (shown) {
         observer.disconnect();
-        requestAnimationFrame(() => resolve(performance.now() - since()));
+        // The frame that shows it, drawn: the task after its callbacks.
+        requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - since())));
       }
     };
     const observer = new MutationObserver(check);
@@ -116,7 +117,7 @@ for (const [name, files] of Object.entries(fetched)) {
   console.log(row([`\`${name}\``, kib(sum(view)), kib(sum(build)), kib(sum(files))]));
 }
 console.log(
-  `\nFrom Objects pressed at the first prompt to the objects shown, a fresh context (ms, median / min / max of ${runs}):\n`,
+  `\nFrom Objects pressed at the first prompt to the objects drawn, a fresh context (ms, median / min / max of ${runs}):\n`,
 );
 console.log(row(["program", "the switch"]));
 console.log(row(["---", "---:"]));
@@ -124,7 +125,7 @@ for (const [name, times] of Object.entries(switches)) {
   console.log(row([`\`${name}\``, spread(times)]));
 }
 console.log(
-  `\nFrom a wait to the view filled, the frame after (ms, median / min / max over ${runs} runs of up to ${WAITS} waits):\n`,
+  `\nFrom a wait to the view filled, drawn (ms, median / min / max over ${runs} runs of up to ${WAITS} waits):\n`,
 );
 console.log(row(["program", "wait to view filled"]));
 console.log(row(["---", "---:"]));

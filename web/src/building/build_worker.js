@@ -8,9 +8,9 @@
 // program's main.cpp, the edited files' texts by path, and the paths of the
 // files the page shows. The worker posts { progress: { doneLength,
 // totalLength } } while the compiler loads, { compiling: true } once it
-// compiles, { built: bytes, viewTable, said } once it is built (the
-// program, its view table as src/objects/view_table.js describes it, and
-// the compiler's warnings) and then { lineTable } (as
+// compiles, { built: bytes, said } once it is built (the program and the
+// compiler's warnings), then { viewTable } (as src/objects/view_table.js
+// describes it, or null) and { lineTable } (as
 // src/source/line_table_format.js encodes it), both tables derived from
 // the build's own debug information; or { failed: said }.
 import { BuildFailed, Compiler, fileAt, withFile } from "./wasi_compiler.js";
@@ -91,10 +91,11 @@ async function build({ main, edits, lesson }) {
     objects[name] = changed ? await objectOf(tree, source, headersKey, said) : object;
   }
   const wasm = await compiler.link(objects);
-  // The program goes to the page first, to run with its objects read at
-  // each wait, and its line table, which only the call path needs, after
-  // it.
-  self.postMessage({ built: wasm.slice(), viewTable: viewTableOf(wasm), said: said.join("") });
+  // The program goes to the page first, to start, then its view table,
+  // which its first wait reads its objects by, and its line table, which
+  // only the call path needs, last.
+  self.postMessage({ built: wasm.slice(), said: said.join("") });
+  self.postMessage({ viewTable: viewTableOf(wasm) });
   const sources = new Set([main, ...library.build.headers, ...Object.keys(library.objects)]);
   self.postMessage({ lineTable: await lineTableOf(compiler, wasm, sources, lesson) });
 }

@@ -18,10 +18,10 @@ let queue = Promise.resolve();
 let stopCurrent = null; // ends the build under way, if there is one
 
 // Builds the program whose main.cpp is `main` with `edits` ({ path: text }),
-// for a page that shows the files `lesson`: the promise of { wasm,
-// viewTable, said, lineTable }, the program's bytes, its view table (or
-// null) and the compiler's warnings as soon as it is linked, and the
-// promise of its line table (encoded), which comes after. `onProgress`
+// for a page that shows the files `lesson`: the promise of { wasm, said,
+// viewTable, lineTable }, the program's bytes and the compiler's warnings
+// as soon as it is linked, and the promises of its view table (or null)
+// and of its line table (encoded), which come after. `onProgress`
 // hears { doneLength, totalLength } while the compiler loads, and
 // `onCompiling` once it compiles. A build waits for the one
 // before it, line table and all. One that fails throws BuildFailed; one
@@ -31,7 +31,9 @@ export function build(
   { onProgress = () => {}, onCompiling = () => {} } = {},
 ) {
   let tableDone;
+  let viewDone;
   const lineTable = new Promise((resolve, reject) => (tableDone = { resolve, reject }));
+  const viewTable = new Promise((resolve) => (viewDone = resolve));
   lineTable.catch(() => {}); // a build that never ran has no table to miss
   const run = () =>
     new Promise((resolve, reject) => {
@@ -48,6 +50,7 @@ export function build(
         own.terminate();
         worker = null;
         reject(error);
+        viewDone(null);
         tableDone.reject(error);
       };
       const listen = ({ data }) => {
@@ -56,8 +59,9 @@ export function build(
         } else if (data.compiling) {
           onCompiling();
         } else if (data.built) {
-          const { viewTable, said } = data;
-          resolve({ wasm: data.built, viewTable, said, lineTable });
+          resolve({ wasm: data.built, said: data.said, viewTable, lineTable });
+        } else if ("viewTable" in data) {
+          viewDone(data.viewTable);
         } else if (data.lineTable) {
           finish();
           tableDone.resolve(data.lineTable);

@@ -10,7 +10,7 @@ import { MEMORY_LIMIT } from "../run/wasi_program.js";
 // has no exceptions; the debug information tells where a program waits,
 // and with no inlining each function's calls keep its own name
 // (src/source/line_table_build.js).
-const COMPILER_FLAGS = ["-fno-exceptions", "-g", "-fno-inline"];
+export const COMPILER_FLAGS = ["-fno-exceptions", "-g", "-fno-inline"];
 
 // How a program is linked: its stack first in memory, so that a stack
 // overflow traps rather than overwriting the program's data, its memory

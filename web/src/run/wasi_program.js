@@ -14,7 +14,8 @@ const NEAR_LIMIT = MEMORY_LIMIT - 16 * 1024 * 1024;
 
 // The program of `wasm`, the bytes of a build, as loadProgram gives the
 // shipped ones: { run(io) }. With its view table (src/objects/view_table.js),
-// each read also gives the program's objects as it waits.
+// or the promise of it, each read also gives the program's objects as it
+// waits.
 export async function wasiProgram(wasm, viewTable = null) {
   const module = await WebAssembly.compile(wasm);
   return { run: (io) => runBuild(module, io, wasm, viewTable) };
@@ -108,7 +109,10 @@ function runBuild(module, { write, read, drained, terminal = false }, wasm, view
       }
     });
   });
-  worker.postMessage({ module, terminal, viewTable });
+  worker.postMessage({ module, terminal, objects: viewTable !== null });
+  if (viewTable !== null) {
+    Promise.resolve(viewTable).then((table) => worker.postMessage({ viewTable: table }));
+  }
   end.finally(() => worker.terminate());
   return {
     end,

@@ -5,12 +5,13 @@
 // JavaScript Promise Integration: a read suspends the program's stack
 // until the page answers it, with no rewriting of the program.
 //
-// The page posts { module, terminal, viewTable } (a WebAssembly.Module,
+// The page posts { module, terminal, objects } (a WebAssembly.Module,
 // whether the program's standard input and output are a terminal, as on
-// the page's terminal, or not, as in a check against the rows, and the
-// program's view table, src/objects/view_table.js, or null) to start the run, and
-// then { input } (bytes) to answer each read and { drained: true } once
-// the output it was sent is on the screen. The worker posts { write }
+// the page's terminal, or not, as in a check against the rows, and
+// whether the program's objects are read) to start the run; with objects,
+// { viewTable } next (src/objects/view_table.js, or null), which a read
+// waits for; then { input } (bytes) to answer each read and
+// { drained: true } once the output it was sent is on the screen. The worker posts { write }
 // (bytes), with `wait` when it waits for { drained } before going on;
 // { read: capacity, stack, objects } when the program reads, with the
 // read's stack trace and the program's objects as it waits (null without a
@@ -42,20 +43,22 @@ class Exit {
 
 let memory;
 let stackPointer = null; // the program's exported stack pointer, a WebAssembly.Global
-let viewTable = null;
+let viewTable = Promise.resolve(null); // the promise of the program's view table
 let terminal = false; // whether descriptors 0, 1 and 2 are a terminal
 const bytes = () => new Uint8Array(memory.buffer);
 const view = () => new DataView(memory.buffer);
 
 // The next message of each kind the page sends, as it comes.
-const waiting = { input: null, drained: null };
+const waiting = { input: null, drained: null, viewTable: null };
 function next(kind) {
   return new Promise((resolve) => (waiting[kind] = resolve));
 }
 self.addEventListener("message", ({ data }) => {
   if (data.module) {
     terminal = Boolean(data.terminal);
-    viewTable = data.viewTable ?? null;
+    if (data.objects) {
+      viewTable = next("viewTable");
+    }
     run(data.module);
   }
   for (const kind of Object.keys(waiting)) {
@@ -106,22 +109,23 @@ async function fdRead(fd, iovs, count, readAddress) {
   const [address, length] = [...buffers(iovs, count)].find(([, size]) => size > 0) ?? [0, 0];
   const answer = next("input");
   const stack = readersStack();
-  self.postMessage({ read: length, stack, objects: objectsAt(stack) });
+  self.postMessage({ read: length, stack, objects: objectsAt(await viewTable, stack) });
   const input = await answer;
   bytes().set(input.subarray(0, length), address);
   view().setUint32(readAddress, Math.min(input.length, length), true);
   return ERRNO_SUCCESS;
 }
 
-// The program's objects as it waits with `stack`, or null: without a view
-// table or a stack pointer to start from, or where its memory does not
-// read as the table says, the read goes on without them.
-function objectsAt(stack) {
-  if (viewTable === null || stackPointer === null) {
+// The program's objects as it waits with `stack`, by its view table
+// `table`, or null: without a view table or a stack pointer to start
+// from, or where its memory does not read as the table says, the read
+// goes on without them.
+function objectsAt(table, stack) {
+  if (table === null || stackPointer === null) {
     return null;
   }
   try {
-    return readObjects(viewTable, {
+    return readObjects(table, {
       memory: bytes(),
       stackPointer: stackPointer.value,
       frames: wasmFrames(stack),
