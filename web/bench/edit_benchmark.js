@@ -59,10 +59,10 @@ console.log("The files of the learner's builds, fetched on the first build:\n");
 console.log(row(["what", "stored", "gzip", "Brotli"]));
 console.log(row(["---", "---:", "---:", "---:"]));
 const isCompiler = (file) => file.startsWith(`${FOLDERS.compiler}/`);
-// The inspectable builds come with the objects' view, not with a build.
-const isInspectable = (file) => file.startsWith(`${FOLDERS.inspect}/`);
+// The debug builds come with the objects' view, not with a build.
+const isDebugBuild = (file) => file.startsWith(`${FOLDERS.debug}/`);
 const compiler = await sizes(later.filter(isCompiler));
-const library = await sizes(later.filter((file) => !isCompiler(file) && !isInspectable(file)));
+const library = await sizes(later.filter((file) => !isCompiler(file) && !isDebugBuild(file)));
 console.log(
   row([
     `the compiler (\`${FOLDERS.compiler}/\`)`,

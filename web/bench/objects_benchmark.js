@@ -2,10 +2,10 @@
 // it, and prints the tables as Markdown:
 //   1. what the view's first opening on a shipped program fetches, as the
 //      browser receives it (Brotli): the view's own files, and the
-//      program's inspectable build with its view and line tables;
+//      program's debug build with its view and line tables;
 //   2. the switch: from a press of Objects on a shipped program waiting at
 //      its first prompt to the frame that shows its objects drawn, in a
-//      fresh browser context (the inspectable build fetched from the local
+//      fresh browser context (the debug build fetched from the local
 //      server, and the view's modules with it);
 //   3. from a wait to the view filled: from the status turning to waiting
 //      to the frame that shows that wait's objects drawn, at each of
@@ -108,10 +108,10 @@ for (const { name } of PROGRAMS) {
 await session.close();
 
 console.log("What the view's first opening on a shipped program fetches, as received (KiB):\n");
-console.log(row(["program", "the view's files", "the inspectable build", "all"]));
+console.log(row(["program", "the view's files", "the debug build", "all"]));
 console.log(row(["---", "---:", "---:", "---:"]));
 for (const [name, files] of Object.entries(fetched)) {
-  const build = files.filter((file) => /\/inspect\//.test(file.url));
+  const build = files.filter((file) => /\/debug\//.test(file.url));
   const sum = (list) => list.reduce((total, file) => total + file.bytes, 0);
   const view = files.filter((file) => !build.includes(file));
   console.log(row([`\`${name}\``, kib(sum(view)), kib(sum(build)), kib(sum(files))]));

@@ -121,20 +121,20 @@ stop.addEventListener("click", () => {
 });
 
 // The program's objects as it waits, under #objects: what shows them
-// loads when the view is first opened (src/run/inspection.js), and from
+// loads when the view is first opened (src/run/object_watch.js), and from
 // then on has its say in what each run of a shipped program runs.
 const objectsButton = element("objects");
-let inspecting = null; // the promise of the Inspection, once asked for
-let inspection = null; // the Inspection, once loaded
+let watching = null; // the promise of the ObjectWatch, once asked for
+let objectWatch = null; // the ObjectWatch, once loaded
 objectsButton.addEventListener("click", async () => {
   const open = objectsButton.getAttribute("aria-pressed") !== "true";
   objectsButton.setAttribute("aria-pressed", String(open));
   element("objects-view").hidden = !open;
-  inspecting ??= import("./run/inspection.js").then(({ Inspection }) =>
-    Inspection.create(element("objects-view")),
+  watching ??= import("./run/object_watch.js").then(({ ObjectWatch }) =>
+    ObjectWatch.create(element("objects-view")),
   );
-  inspection = await inspecting;
-  inspection.show(objectsButton.getAttribute("aria-pressed") === "true", current);
+  objectWatch = await watching;
+  objectWatch.show(objectsButton.getAttribute("aria-pressed") === "true", current);
 });
 
 // Shows each change of a run's state.
@@ -142,7 +142,7 @@ function showRun(run) {
   runStatus.show(run);
   showStop();
   sourcePanel.update(run);
-  inspection?.showRun(run);
+  objectWatch?.showRun(run);
   firstPrompt.note(run);
 }
 
@@ -150,7 +150,7 @@ function showRun(run) {
 // on the terminal, and gives the place to type the focus unless `focus` is
 // false. A build of the program shown keeps the source as it is.
 function start(entry, focusInput = true) {
-  const program = inspection?.asRun(entry) ?? entry;
+  const program = objectWatch?.asRun(entry) ?? entry;
   const { name } = program;
   const shown = current?.name === name && program.build === "edited";
   current?.stop();

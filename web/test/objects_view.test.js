@@ -1,5 +1,5 @@
 // The program's objects as the page shows them at each wait, read from the
-// shipped programs' inspectable builds, with no compiler fetched:
+// shipped programs' debug builds, with no compiler fetched:
 // enemy_one's stats with the hit points just typed, marked as changed at
 // the next wait; enemy_roster's table of CEnemy pointers with a humanoid
 // and a bird, each its own class with its own members and virtual
@@ -307,9 +307,9 @@ test(
     assert.equal(human, "CEnemyHuman");
     assert.deepEqual(await page.status(), atWait);
     assert.deepEqual(await page.screen(), screenAt);
-    // The call path reads the inspectable build's own line table.
+    // The call path reads the debug build's own line table.
     assert.equal(await (await callPath(atWait.reads)).jsonValue(), shippedPath);
-    // The run goes on from there on the inspectable build.
+    // The run goes on from there on the debug build.
     const end = await page.typeLines(lines.slice(2), atWait);
     assert.deepEqual(await page.screen(), screenAfter);
     assert.equal(end.reads, status.reads);

@@ -95,7 +95,7 @@ const FOLDERS = {
   rows: "checked",
   wasi: "library",
   compiler: "clang",
-  inspect: "looked",
+  debug: "looked",
 };
 // Two programs that share a library's header.
 const PROGRAMS = ["p", "q"].map((name) => ({
@@ -104,7 +104,7 @@ const PROGRAMS = ["p", "q"].map((name) => ({
   wasm: `built/${name}.wasm`,
   lineTable: `built/${name}.lines.json`,
   rows: `checked/${name}.json`,
-  inspectable: {
+  debugBuild: {
     wasm: `looked/${name}.wasm`,
     viewTable: `looked/${name}.view.json`,
     lineTable: `looked/${name}.lines.json`,

@@ -178,7 +178,7 @@ export async function siteOf(page) {
 // the view of a program's objects, which the service worker keeps as they
 // are first fetched rather than all at once: the compiler, as its folder
 // holds it; the library as the compiler built it ahead (wasi/build.json),
-// with its objects, headers and sources; and each program's inspectable
+// with its objects, headers and sources; and each program's debug
 // build with its tables.
 async function laterFiles(page, folders, programs) {
   const [compiler, wasi, sources] = ["compiler", "wasi", "sources"].map((name) =>
@@ -191,7 +191,7 @@ async function laterFiles(page, folders, programs) {
     `${wasi}/build.json`,
     ...Object.values(library.objects).map((object) => `${wasi}/${object}`),
     ...[...library.headers, ...Object.keys(library.objects)].map((path) => `${sources}/${path}`),
-    ...programs.flatMap(({ inspectable }) => Object.values(inspectable)),
+    ...programs.flatMap(({ debugBuild }) => Object.values(debugBuild)),
   ];
 }
 

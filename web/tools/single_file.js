@@ -98,8 +98,8 @@ async function bundle(page, entry, programs) {
             path: fileURLToPath(new URL("./single_file_editing.js", import.meta.url)),
           }));
           // Nor does it show the objects: they need the site.
-          builder.onResolve({ filter: /\/inspection\.js$/ }, () => ({
-            path: fileURLToPath(new URL("./single_file_inspection.js", import.meta.url)),
+          builder.onResolve({ filter: /\/object_watch\.js$/ }, () => ({
+            path: fileURLToPath(new URL("./single_file_object_watch.js", import.meta.url)),
           }));
           builder.onLoad({ filter: /.*/, namespace: "embedded" }, () => ({
             contents: embeddedFiles(programs),

@@ -3,7 +3,7 @@
 // the call path reads (src/source/line_table_format.js), and its view
 // table, which the view of its objects reads (src/objects/view_table.js).
 // The build worker derives them for each build of the learner's, and
-// tools/inspectable_builds.js ahead for the shipped programs, alike.
+// tools/debug_builds.js ahead for the shipped programs, alike.
 import {
   buildLineTable,
   linesOfCalls,

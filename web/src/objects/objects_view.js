@@ -59,7 +59,7 @@ export class ObjectsView {
 
   // Shows the objects of `run` (src/run/run.js) where it waits: those its
   // program read as it began to wait, where it can; else why there are
-  // none: a shipped program's are read once its inspectable build takes
+  // none: a shipped program's are read once its debug build takes
   // its place. While it works, the last wait's stay.
   showRun(run) {
     if (run.state === "waiting") {
@@ -68,8 +68,8 @@ export class ObjectsView {
     if (run.state === "waiting" && run.objects) {
       this.show(run.objects);
     } else if (run.state === "waiting") {
-      const inspectable = run.program.build === "edited" || run.program.shipped;
-      this.show(null, say(inspectable ? "objectsNone" : "objectsLoading"));
+      const readable = run.program.build === "edited" || run.program.shipped;
+      this.show(null, say(readable ? "objectsNone" : "objectsLoading"));
     } else if (this.#previous.size === 0) {
       this.show(null, say("objectsAtWait"));
     }

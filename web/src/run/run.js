@@ -83,7 +83,7 @@ export class Run {
 
   // Puts `execution` (what the run() of `program`, another build of the
   // same sources, gives) in place of the program running, at the read
-  // that waits for the user (src/run/inspection.js makes it get there):
+  // that waits for the user (src/run/object_watch.js makes it get there):
   // the program running is ended where it waits, and the new one talks to
   // the run, that read first, through what this returns, as a program's
   // run() takes it.

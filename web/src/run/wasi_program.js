@@ -21,13 +21,13 @@ export async function wasiProgram(wasm, viewTable = null) {
   return { run: (io) => runBuild(module, io, wasm, viewTable) };
 }
 
-// The inspectable build of `program`, a shipped program (an entry of
+// The debug build of `program`, a shipped program (an entry of
 // programs.js), as a run takes it (src/run/run.js): the same entry, its
 // `load` giving the build with its view table, `builtLineTable` the
 // promise of its line table, and `shipped` the entry itself. Its files are
 // fetched when it first loads, or its line table is first asked for.
-export function inspectableBuild(program) {
-  const { wasm, viewTable, lineTable } = program.inspectable;
+export function debugBuild(program) {
+  const { wasm, viewTable, lineTable } = program.debugBuild;
   const json = (address) => siteFile(address).then((response) => response.json());
   let loading = null;
   let table = null;

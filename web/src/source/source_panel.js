@@ -133,7 +133,7 @@ export class SourcePanel {
   }
 
   // The line table of `program`'s run, decoded, or null while it cannot be.
-  // A learner's build, and a program's inspectable one, bring the promise
+  // A learner's build, and a program's debug one, bring the promise
   // of their own, which comes after the build: the path is shown once it
   // is in.
   #tableOf(program) {

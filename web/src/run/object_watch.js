@@ -1,26 +1,26 @@
 // The program's objects at each wait, as the view under #objects shows
-// them (src/objects/objects_view.js), read from a build that can be
-// inspected: a learner's build, or a shipped program's inspectable build
+// them (src/objects/objects_view.js), read from a build that keeps its
+// variables in memory: a learner's build, or a shipped program's debug build
 // (src/run/wasi_program.js), which takes the shipped program's place in
 // its runs while the view is open. It loads when the view is first
 // opened.
 import { ObjectsView } from "../objects/objects_view.js";
-import { inspectableBuild } from "./wasi_program.js";
+import { debugBuild } from "./wasi_program.js";
 
 // How often a switch that has replayed every line looks again whether the
 // run waits for the next, while the program it takes over works.
 const RECHECK_MS = 10;
 
-export class Inspection {
+export class ObjectWatch {
   #view;
   #open = false;
   #run = null; // the run shown
-  #builds = new Map(); // each shipped program's inspectable build, by name
+  #builds = new Map(); // each shipped program's debug build, by name
   #switching = new Map(); // each run being switched -> the promise of its switch
 
-  // The inspection of the view in `root`, once its style is in.
+  // The watch of the view in `root`, once its style is in.
   static async create(root) {
-    return new Inspection(await ObjectsView.create(root));
+    return new ObjectWatch(await ObjectsView.create(root));
   }
 
   constructor(view) {
@@ -29,17 +29,17 @@ export class Inspection {
 
   // Opens the view on `run` (src/run/run.js), or closes it. Opened on a
   // shipped program's run, it switches the run to the program's
-  // inspectable build where the run is, or says it cannot.
+  // debug build where the run is, or says it cannot.
   async show(open, run) {
     this.#open = open;
     if (!open) {
       return;
     }
     this.showRun(run);
-    const inspectable = this.asRun(run.program);
-    if (inspectable !== run.program && !run.ended) {
+    const debug = this.asRun(run.program);
+    if (debug !== run.program && !run.ended) {
       if (!this.#switching.has(run)) {
-        const switching = this.#switch(run, inspectable);
+        const switching = this.#switch(run, debug);
         this.#switching.set(run, switching);
         switching.finally(() => this.#switching.delete(run));
       }
@@ -115,7 +115,7 @@ export class Inspection {
   }
 
   // `program` (an entry of programs.js, or a build of one) as a run takes
-  // it now: a shipped program on its inspectable build while the view is
+  // it now: a shipped program on its debug build while the view is
   // open, and on its own while it is not.
   asRun(program) {
     if (program.build === "edited") {
@@ -126,7 +126,7 @@ export class Inspection {
       return shipped;
     }
     if (!this.#builds.has(shipped.name)) {
-      this.#builds.set(shipped.name, inspectableBuild(shipped));
+      this.#builds.set(shipped.name, debugBuild(shipped));
     }
     return this.#builds.get(shipped.name);
   }

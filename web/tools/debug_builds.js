@@ -1,13 +1,13 @@
-// Each program's inspectable build, made ahead for the view of its objects
+// Each program's debug build, made ahead for the view of its objects
 // (src/objects/): the program as the page builds a learner's edit of it
 // (src/building/build_worker.js), by the same compiler under Node.js, with
 // the library as tools/wasi_build.js compiled it, unoptimised and with its
 // debug information, so that its variables live in memory where the page
 // reads them.
-//   node tools/inspectable_builds.js --compiler=<folder> --page=<folder>
+//   node tools/debug_builds.js --compiler=<folder> --page=<folder>
 // builds each program of the page folder's programs.js, from the sources
 // and the library's objects the page folder holds, and writes at the
-// addresses programs.js gives (`inspectable`) its WebAssembly, its view
+// addresses programs.js gives (`debugBuild`) its WebAssembly, its view
 // table and its line table, both tables derived as the build worker
 // derives them. The WebAssembly leaves its debug information behind: the
 // tables hold what the page reads of it, and the name section stays for
@@ -85,11 +85,11 @@ async function main(args) {
       calls: own.calls,
       declarations: new Map([...shipped.declarations, ...own.declarations]),
     });
-    const { inspectable } = program;
-    await mkdir(dirname(join(page, inspectable.wasm)), { recursive: true });
-    await writeFile(join(page, inspectable.wasm), withoutDebugInfo(wasm));
-    await writeFile(join(page, inspectable.viewTable), JSON.stringify(viewTable));
-    await writeFile(join(page, inspectable.lineTable), JSON.stringify(lineTable));
+    const { debugBuild } = program;
+    await mkdir(dirname(join(page, debugBuild.wasm)), { recursive: true });
+    await writeFile(join(page, debugBuild.wasm), withoutDebugInfo(wasm));
+    await writeFile(join(page, debugBuild.viewTable), JSON.stringify(viewTable));
+    await writeFile(join(page, debugBuild.lineTable), JSON.stringify(lineTable));
   }
 }
 

@@ -1,5 +1,5 @@
-// What stands in for src/run/inspection.js in the single file
-// (tools/single_file.js): a page opened from a file has no inspectable
+// What stands in for src/run/object_watch.js in the single file
+// (tools/single_file.js): a page opened from a file has no debug
 // builds to read a program's objects from, nor workers to run them in, so
 // its view says, in the page's language, that the objects need the site.
 // So the single file carries none of the view's code.
@@ -9,11 +9,11 @@ const NEEDS_SITE = {
   en: "The objects are shown in the page opened from its site, not from this file.",
 };
 
-export class Inspection {
+export class ObjectWatch {
   #root;
 
   static async create(root) {
-    return new Inspection(root);
+    return new ObjectWatch(root);
   }
 
   constructor(root) {
