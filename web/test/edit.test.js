@@ -26,6 +26,24 @@ function replaced(text, from, to) {
   return text.replace(from, to);
 }
 
+// What the page had loaded of the source and the edits, for a wait for
+// them that ran out: as JSON.
+const whatLoaded = () =>
+  JSON.stringify({
+    marks: performance.getEntriesByType("mark").map((mark) => mark.name),
+    visibility: document.visibilityState,
+    controlled: navigator.serviceWorker.controller !== null,
+    scrollY,
+    source: document.getElementById("source").getBoundingClientRect().toJSON(),
+    tabs: [...document.querySelectorAll("#source-tabs [data-path]")].map((tab) => tab.dataset),
+    shown: document.getElementById("source-code").textContent.length,
+    kept: Object.keys(JSON.parse(localStorage.getItem("enemy-edits") ?? "{}")),
+    modules: performance
+      .getEntriesByType("resource")
+      .map((entry) => entry.name.replace(location.origin, ""))
+      .filter((name) => name.endsWith(".js")),
+  });
+
 // The text of `status`'s element as the page shows it.
 const statusOf = (page) =>
   page.page.$eval("#status", (status) => ({ ...status.dataset, text: status.textContent }));
@@ -90,9 +108,14 @@ test(
     await page.page.reload();
     await page.waitForInput(0, "enemy_one");
     // The marks come with the source's texts, once the first prompt is shown.
-    await page.page.waitForFunction(
-      () => document.querySelectorAll("#source-tabs [data-edited=true]").length === 2,
-    );
+    await page.page
+      .waitForFunction(
+        () => document.querySelectorAll("#source-tabs [data-edited=true]").length === 2,
+      )
+      .catch(async (error) => {
+        error.message += `; what the page had: ${await page.page.evaluate(whatLoaded)}`;
+        throw error;
+      });
     assert.deepEqual((await edited()).sort(), [MAIN, STATS].sort());
     const shows = (text) =>
       page.page.waitForFunction(
