@@ -11,13 +11,14 @@
 // whether the program's objects are read) to start the run; with objects,
 // { viewTable } next (src/objects/view_table.js, or null), which a read
 // waits for; then { input } (bytes) to answer each read and
-// { drained: true } once the output it was sent is on the screen. The worker posts { write }
-// (bytes), with `wait` when it waits for { drained } before going on;
-// { read: capacity, stack, objects } when the program reads, with the
-// read's stack trace and the program's objects as it waits (null without a
-// view table); and at the end { exit: status }, or { trap: message, fn, memory }
-// for a program that trapped, with the index of the function it trapped in
-// (or null) and how many bytes of memory it had.
+// { drained: true } once the output it was sent is on the screen. The
+// worker posts { write } (bytes), with `wait` when it waits for
+// { drained } before going on; { read: capacity, stack, objects } when the
+// program reads, with the read's stack trace and the program's objects as
+// it waits (null without a view table); and at the end { exit: status },
+// or { trap: message, fn, memory } for a program that trapped, with the
+// index of the function it trapped in (or null) and how many bytes of
+// memory it had.
 
 import { readersStack } from "./program_runner.js";
 import { readObjects } from "../objects/read_objects.js";
